@@ -1,0 +1,94 @@
+// The raster layer: bitmaps of 32-bit pixels, memory device contexts with a selected
+// bitmap and a viewport origin, brushes, FillRect, FrameRect and BitBlt with SRCCOPY and
+// SRCAND. Drawing is pixel-exact and needs no display; a window's client area is a
+// TSurface whose bitmap the presentation backend shows on screen.
+#pragma once
+#include "platform/types.h"
+
+#include <functional>
+#include <vector>
+
+using COLORREF = uint32_t; // 0x00BBGGRR, as colour values are written in the definitions
+
+constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
+    return COLORREF(r) | (COLORREF(g) << 8) | (COLORREF(b) << 16);
+}
+
+constexpr DWORD SRCCOPY = 0x00CC0020;
+constexpr DWORD SRCAND = 0x008800C6;
+constexpr int BLACK_BRUSH = 4;
+
+enum class TGdiKind { Bitmap, Brush, DC };
+
+struct TGdiObject {
+    explicit TGdiObject(TGdiKind kind) : Kind(kind) {}
+    virtual ~TGdiObject() = default;
+    TGdiKind Kind;
+    bool Stock = false; // stock objects are never deleted
+};
+
+// Pixels are 0x00RRGGBB, row by row from the top.
+struct TBitmap : TGdiObject {
+    TBitmap(int w, int h);
+    int Width, Height;
+    std::vector<uint32_t> Pixels;
+    uint32_t& At(int x, int y) { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+    uint32_t At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
+};
+
+struct TBrush : TGdiObject {
+    explicit TBrush(COLORREF color) : TGdiObject(TGdiKind::Brush), Color(color) {}
+    COLORREF Color;
+};
+
+// A window's client surface: the bitmap that GetDC draws into, and the backend's hook
+// that shows a changed part of it on screen.
+struct TSurface {
+    TBitmap* Bits = nullptr;
+    std::function<void(const RECT&)> Changed;
+};
+
+struct TDC : TGdiObject {
+    TDC() : TGdiObject(TGdiKind::DC) {}
+    TBitmap* Selected = nullptr;    // the bitmap drawn into (a DC starts with a 1 x 1 one)
+    TBitmap* Initial = nullptr;     // the DC's own 1 x 1 bitmap, deleted with the DC
+    TSurface* Surface = nullptr;    // set for a window's DC
+    int OriginX = 0, OriginY = 0;   // viewport origin: added to every coordinate drawn
+    RECT Touched{};                 // what a window's DC changed since GetDC
+};
+
+using HGDIOBJ = TGdiObject*;
+using HBITMAP = TBitmap*;
+using HBRUSH = TBrush*;
+using HDC = TDC*;
+
+HDC CreateCompatibleDC(HDC dc);
+bool DeleteDC(HDC dc);
+HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
+HBITMAP CreateBitmap(int width, int height); // filled with black
+// Returns the object replaced; a bitmap may be selected into one DC only at a time.
+HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+bool DeleteObject(HGDIOBJ object);
+HBRUSH CreateSolidBrush(COLORREF color);
+HGDIOBJ GetStockObject(int which);
+// Sets the viewport origin; returns the previous one.
+POINT SetViewportOrg(HDC dc, int x, int y);
+int FillRect(HDC dc, const RECT& rect, HBRUSH brush);
+int FrameRect(HDC dc, const RECT& rect, HBRUSH brush);
+// Clipped to both bitmaps; rop is SRCCOPY or SRCAND.
+bool BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int sx, int sy, DWORD rop);
+// The size of a bitmap (GetObject of a bitmap).
+bool GetBitmapSize(HBITMAP bitmap, int& width, int& height);
+
+// A DC that draws into a surface's bitmap, and its release, which reports what changed
+// to the surface's hook. A null surface gives a DC that draws nowhere.
+HDC GetSurfaceDC(TSurface* surface);
+void ReleaseSurfaceDC(TSurface* surface, HDC dc);
+
+// Number of bitmaps, brushes and DCs made and not yet deleted (stock objects excluded).
+int LiveGdiObjects();
+
+// Pixel value of a colour value.
+constexpr uint32_t PixelOf(COLORREF c) {
+    return ((c & 0xFFu) << 16) | (c & 0xFF00u) | ((c >> 16) & 0xFFu);
+}

@@ -1,0 +1,46 @@
+// The module loader: shared objects (rule-function plug-ins and the like) and resource
+// modules (card sets), both named as definition files name them.
+//
+// A name is resolved against the program directory (an absolute name stands as it is);
+// nothing is looked up on the system's library path or in the current directory. '\' reads
+// as '/', and a path component that does not exist as written is matched without regard to
+// case in its folder. A handle of 32 or more is a loaded module; a smaller value is the
+// failure code.
+//
+// Resource modules: a folder whose files are named by resource (CARDS.png, or 1.png ...
+// 52.png, BACK.png, BLANK.png; .bmp too), or one image file, which is the CARDS resource.
+#pragma once
+#include "platform/gdi.h"
+
+#include <string>
+
+using HMODULE = uint16_t;
+constexpr HMODULE HINSTANCE_ERROR = 32;
+constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
+
+// The program directory: set once at start-up, always ending in '/'.
+void SetProgramDirectory(const std::string& dir);
+const std::string& ProgramDirectory();
+
+// The path a name from a definition file stands for (see above); the name as resolved
+// when nothing on disk matches.
+std::string ResolveProgramPath(const std::string& name);
+
+HMODULE LoadLibrary(const char* name);
+// An exported function of a shared object; nullptr for resource modules and unknown names.
+void* GetProcAddress(HMODULE module, const char* name);
+void FreeLibrary(HMODULE module);
+// Sets the error mode and returns the previous one.
+UINT SetErrorMode(UINT mode);
+
+// A new bitmap from a resource module, owned by the caller (DeleteObject); nullptr when
+// the module holds no such resource.
+HBITMAP LoadBitmap(HMODULE module, const char* name);
+HBITMAP LoadBitmap(HMODULE module, int id);
+
+// Image files (PNG, BMP) as bitmaps, and a bitmap written as PNG.
+HBITMAP LoadImageFile(const std::string& path);
+bool SavePng(const TBitmap& bitmap, const std::string& path);
+
+// Number of modules loaded and not yet freed.
+int LiveModules();

@@ -1,0 +1,37 @@
+// The profile service: reads and writes INI-format definition files.
+//
+// Section and key names match without regard to case; blanks around section names, key
+// names and values are not part of them; lines starting with ';' are comments; LF and CRLF
+// files both read. A missing file, section or key gives the default. A write changes only
+// the one value (or adds the key or section), keeps every other byte of the file, and
+// replaces the file atomically (a temporary file in the same folder, flushed, renamed over
+// the old one). Parsed copies of files are kept and refreshed when a file changes on disk
+// or after our own write, so repeated reads of an unchanged file do not parse it again.
+#pragma once
+#include <string>
+#include <vector>
+
+namespace profile {
+
+// The value of key in section, cut to capacity characters; def when the file, the
+// section or the key is missing (def is cut to capacity too; nullptr reads as "").
+std::string ReadString(const char* section, const char* key, const char* def, int capacity,
+                       const std::string& file);
+
+// The key names of section in file order, as far as they fit, each with one terminating
+// character, into capacity characters; empty when the section is missing.
+std::vector<std::string> ReadKeys(const char* section, int capacity, const std::string& file);
+
+// Sets key in section to value, creating the file, the section or the key when missing.
+// False when the file could not be written; the old file is then left whole.
+bool WriteString(const char* section, const char* key, const char* value,
+                 const std::string& file);
+
+// Forgets every parsed copy (tests, and callers that know files changed under them).
+void FlushCache();
+
+// Fault injection for tests: the next writes fail after this many bytes of the temporary
+// file were written (-1 turns it off).
+void FailWritesAfter(long bytes);
+
+} // namespace profile
