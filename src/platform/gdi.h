@@ -16,22 +16,32 @@ constexpr COLORREF RGB(uint8_t r, uint8_t g, uint8_t b) {
 
 constexpr DWORD SRCCOPY = 0x00CC0020;
 constexpr DWORD SRCAND = 0x008800C6;
+// Stock brushes (GetStockObject).
+constexpr int WHITE_BRUSH = 0;
+constexpr int LTGRAY_BRUSH = 1;
+constexpr int GRAY_BRUSH = 2;
+constexpr int DKGRAY_BRUSH = 3;
 constexpr int BLACK_BRUSH = 4;
 
 enum class TGdiKind { Bitmap, Brush, DC };
 
+// Objects made by the functions below are counted by LiveGdiObjects until DeleteObject or
+// DeleteDC; only those are deleted by them (anything else is refused, never freed).
 struct TGdiObject {
     explicit TGdiObject(TGdiKind kind) : Kind(kind) {}
-    virtual ~TGdiObject() = default;
+    virtual ~TGdiObject(); // an object freed some other way leaves the count too
     TGdiKind Kind;
     bool Stock = false; // stock objects are never deleted
 };
+
+struct TDC;
 
 // Pixels are 0x00RRGGBB, row by row from the top.
 struct TBitmap : TGdiObject {
     TBitmap(int w, int h);
     int Width, Height;
     std::vector<uint32_t> Pixels;
+    TDC* SelectedInto = nullptr; // the memory DC it is selected into, if any
     uint32_t& At(int x, int y) { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
     uint32_t At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
 };
@@ -50,11 +60,11 @@ struct TSurface {
 
 struct TDC : TGdiObject {
     TDC() : TGdiObject(TGdiKind::DC) {}
-    TBitmap* Selected = nullptr;    // the bitmap drawn into (a DC starts with a 1 x 1 one)
-    TBitmap* Initial = nullptr;     // the DC's own 1 x 1 bitmap, deleted with the DC
-    TSurface* Surface = nullptr;    // set for a window's DC
-    int OriginX = 0, OriginY = 0;   // viewport origin: added to every coordinate drawn
-    RECT Touched{};                 // what a window's DC changed since GetDC
+    TBitmap* Selected = nullptr;  // the bitmap drawn into (a DC starts with a 1 x 1 one)
+    TBitmap* Initial = nullptr;   // the DC's own 1 x 1 bitmap, deleted with the DC
+    TSurface* Surface = nullptr;  // set for a window's DC
+    int OriginX = 0, OriginY = 0; // viewport origin: added to every coordinate drawn
+    RECT Touched{};               // what a window's DC changed since GetDC
 };
 
 using HGDIOBJ = TGdiObject*;
@@ -66,8 +76,16 @@ HDC CreateCompatibleDC(HDC dc);
 bool DeleteDC(HDC dc);
 HBITMAP CreateCompatibleBitmap(HDC dc, int width, int height);
 HBITMAP CreateBitmap(int width, int height); // filled with black
-// Returns the object replaced; a bitmap may be selected into one DC only at a time.
+// Bitmaps larger than this on either side, or with more pixels in all, are refused
+// (nullptr), as are empty sizes.
+constexpr int kMaxBitmapSide = 32767;
+constexpr long kMaxBitmapPixels = 1L << 26;
+// Selects a bitmap into a memory DC and returns the one it replaces; nullptr (and no
+// change) when the bitmap is selected into another DC, for a window's DC, and for any
+// other kind of object. A bitmap may be selected into one DC only at a time.
 HGDIOBJ SelectObject(HDC dc, HGDIOBJ object);
+// False for a bitmap selected into a DC, a DC (DeleteDC deletes those) and anything not
+// made here; true, doing nothing, for a stock object.
 bool DeleteObject(HGDIOBJ object);
 HBRUSH CreateSolidBrush(COLORREF color);
 HGDIOBJ GetStockObject(int which);
