@@ -24,8 +24,7 @@ std::vector<std::string> ReadKeys(const char* section, int capacity, const std::
 
 // Sets key in section to value, creating the file, the section or the key when missing.
 // False when the file could not be written; the old file is then left whole.
-bool WriteString(const char* section, const char* key, const char* value,
-                 const std::string& file);
+bool WriteString(const char* section, const char* key, const char* value, const std::string& file);
 
 // Forgets every parsed copy (tests, and callers that know files changed under them).
 void FlushCache();
@@ -33,5 +32,13 @@ void FlushCache();
 // Fault injection for tests: the next writes fail after this many bytes of the temporary
 // file were written (-1 turns it off).
 void FailWritesAfter(long bytes);
+
+// Test hook: called after each piece of a temporary file is written, with the number of
+// bytes written so far (nullptr turns it off). Lets a test stop a process in mid-write.
+using WriteHook = void (*)(long written);
+void SetWriteHook(WriteHook hook);
+
+// How many times a file's text has been parsed so far (tests and benchmarks).
+long ParseCount();
 
 } // namespace profile

@@ -1,0 +1,497 @@
+#include "platform/profile.h"
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <ctime>
+#include <fcntl.h>
+#include <memory>
+#include <mutex>
+#include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <unordered_map>
+
+namespace profile {
+namespace {
+
+// Pieces of at most this size go to the temporary file per write call, so a fault can
+// strike in the middle of a large file.
+constexpr size_t kWriteChunk = 64 * 1024;
+// Bytes read per call when loading a file; the file's size is not trusted.
+constexpr size_t kReadChunk = 64 * 1024;
+// More parsed files than this and the cache starts again empty.
+constexpr size_t kMaxCachedFiles = 64;
+// Symbolic links followed before a write gives up on the path.
+constexpr int kMaxLinkDepth = 40;
+// Attempts to find an unused temporary name.
+constexpr int kMaxTempAttempts = 100;
+// Timestamps with no nanoseconds may come from a file system that keeps whole seconds (or
+// two): a change that soon after a read could leave the time as it was.
+constexpr time_t kCoarseTimestampSlack = 2;
+
+std::atomic<long> gParses{0};
+
+bool IsBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+
+std::string_view Trim(std::string_view s) {
+    size_t b = 0, e = s.size();
+    while (b < e && IsBlank(s[b])) ++b;
+    while (e > b && IsBlank(s[e - 1])) --e;
+    return s.substr(b, e - b);
+}
+
+// The name as the index holds it: a-z upper-cased, every other byte as it is.
+std::string Fold(std::string_view s) {
+    std::string out(s);
+    for (char& c : out)
+        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
+    return out;
+}
+
+// One key line of a section, as offsets into the file's text.
+struct KeyLine {
+    size_t nameBegin, nameEnd;   // the key's own spelling, without blanks around it
+    size_t valueBegin, valueEnd; // the value, without blanks around it
+};
+
+struct Section {
+    // Where a new key line goes: after the section's last key line (its line ending
+    // included), or after the header when the section has no key yet.
+    size_t insertAt = 0;
+    std::vector<KeyLine> keys;                      // first occurrences, in file order
+    std::unordered_map<std::string, size_t> byName; // folded name -> index into keys
+};
+
+// A file's text and its index. Only the first occurrence of a section counts, and in it
+// only the first occurrence of a key.
+struct Parsed {
+    std::string text;
+    std::unordered_map<std::string, Section> sections; // folded name -> section
+    bool crlf = false; // the first line ending is CR LF: lines we add use it too
+};
+
+// Lines: "[name]" a section header (text after ']' is ignored; a header without ']' runs
+// to the end of the line); ";..." a comment; "name=value" a key of the current section;
+// anything else, and every line before the first header, counts for nothing.
+void Parse(Parsed& p) {
+    ++gParses;
+    const std::string& t = p.text;
+    const size_t n = t.size();
+    Section* current = nullptr;
+    bool sawLineEnd = false;
+    size_t pos = 0;
+    while (pos < n) {
+        const void* nl = std::memchr(t.data() + pos, '\n', n - pos);
+        size_t end = nl ? size_t(static_cast<const char*>(nl) - t.data()) : n;
+        const size_t next = nl ? end + 1 : n;
+        // CR LF ends a line; so does a CR that ends the file.
+        if (end > pos && t[end - 1] == '\r') --end;
+        if (nl && !sawLineEnd) {
+            p.crlf = next - end == 2;
+            sawLineEnd = true;
+        }
+        size_t b = pos;
+        while (b < end && IsBlank(t[b])) ++b;
+        if (b == end || t[b] == ';') {
+            // blank line or comment
+        } else if (t[b] == '[') {
+            const void* close = std::memchr(t.data() + b + 1, ']', end - b - 1);
+            const size_t nameEnd = close ? size_t(static_cast<const char*>(close) - t.data()) : end;
+            const std::string_view name = Trim(std::string_view(t).substr(b + 1, nameEnd - b - 1));
+            auto [it, inserted] = p.sections.try_emplace(Fold(name));
+            current = inserted ? &it->second : nullptr; // a repeated section is passed over
+            if (current) current->insertAt = next;
+        } else if (current) {
+            const void* eq = std::memchr(t.data() + b, '=', end - b);
+            if (eq) {
+                const size_t eqAt = size_t(static_cast<const char*>(eq) - t.data());
+                size_t nameEnd = eqAt;
+                while (nameEnd > b && IsBlank(t[nameEnd - 1])) --nameEnd;
+                if (nameEnd > b) {
+                    size_t vb = eqAt + 1, ve = end;
+                    while (vb < ve && IsBlank(t[vb])) ++vb;
+                    while (ve > vb && IsBlank(t[ve - 1])) --ve;
+                    current->insertAt = next;
+                    const std::string folded = Fold(std::string_view(t).substr(b, nameEnd - b));
+                    if (current->byName.try_emplace(folded, current->keys.size()).second)
+                        current->keys.push_back({b, nameEnd, vb, ve});
+                }
+            }
+        }
+        pos = next;
+    }
+}
+
+std::string_view View(const Parsed& p, size_t begin, size_t end) {
+    return std::string_view(p.text).substr(begin, end - begin);
+}
+
+const Section* FindSection(const Parsed& p, std::string_view name) {
+    auto it = p.sections.find(Fold(name));
+    return it == p.sections.end() ? nullptr : &it->second;
+}
+
+const KeyLine* FindKey(const Section& s, std::string_view name) {
+    auto it = s.byName.find(Fold(name));
+    return it == s.byName.end() ? nullptr : &s.keys[it->second];
+}
+
+// ---- Timestamps and the cache ----
+
+timespec CoarseNow() {
+    timespec t{};
+    clock_gettime(CLOCK_REALTIME_COARSE, &t);
+    return t;
+}
+
+bool Before(const timespec& a, const timespec& b) {
+    return a.tv_sec < b.tv_sec || (a.tv_sec == b.tv_sec && a.tv_nsec < b.tv_nsec);
+}
+
+// A file whose modification time is not strictly before the moment we started reading it
+// could be changed again without its time moving (same clock tick): such a copy is checked
+// byte for byte on its next use, until its time lies safely in the past.
+bool IsRacy(const timespec& mtime, const timespec& readStart) {
+    timespec m = mtime;
+    if (m.tv_nsec == 0) m.tv_sec += kCoarseTimestampSlack;
+    return !Before(m, readStart);
+}
+
+struct Entry {
+    Parsed parsed;
+    dev_t dev = 0;
+    ino_t ino = 0;
+    off_t size = 0;
+    timespec mtime{};
+    timespec ctime{};
+    bool racy = true;
+};
+
+bool SameFile(const Entry& e, const struct stat& st) {
+    return e.dev == st.st_dev && e.ino == st.st_ino && e.size == st.st_size &&
+           e.mtime.tv_sec == st.st_mtim.tv_sec && e.mtime.tv_nsec == st.st_mtim.tv_nsec &&
+           e.ctime.tv_sec == st.st_ctim.tv_sec && e.ctime.tv_nsec == st.st_ctim.tv_nsec;
+}
+
+void Remember(Entry& e, const struct stat& st, const timespec& readStart) {
+    e.dev = st.st_dev;
+    e.ino = st.st_ino;
+    e.size = st.st_size;
+    e.mtime = st.st_mtim;
+    e.ctime = st.st_ctim;
+    e.racy = IsRacy(st.st_mtim, readStart);
+}
+
+std::mutex gMutex;
+std::unordered_map<std::string, std::unique_ptr<Entry>> gCache;
+std::atomic<long> gFailAfter{-1};
+std::atomic<WriteHook> gWriteHook{nullptr};
+
+enum class LoadResult { Ok, Missing, Failed };
+
+// Reads the whole of a regular file; st receives its status as it was when opened.
+LoadResult ReadWhole(const std::string& file, std::string& out, struct stat& st) {
+    // O_NONBLOCK: a FIFO put where a definition file should be must not hang the open.
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        return LoadResult::Failed;
+    }
+    out.clear();
+    if (st.st_size > 0) out.reserve(size_t(st.st_size));
+    std::unique_ptr<char[]> buf(new char[kReadChunk]);
+    for (;;) {
+        const ssize_t got = read(fd, buf.get(), kReadChunk);
+        if (got < 0 && errno == EINTR) continue;
+        if (got < 0) {
+            close(fd);
+            return LoadResult::Failed;
+        }
+        if (got == 0) break;
+        out.append(buf.get(), size_t(got));
+    }
+    close(fd);
+    return LoadResult::Ok;
+}
+
+// The parsed copy of file, fresh from disk when the file changed; nullptr when the file
+// is missing (Missing) or cannot be read (Failed). Caller holds gMutex.
+Entry* Load(const std::string& file, LoadResult* result) {
+    LoadResult dummy;
+    LoadResult& r = result ? *result : dummy;
+    struct stat st;
+    if (file.empty() || stat(file.c_str(), &st) != 0) {
+        r = (file.empty() || errno == ENOENT) ? LoadResult::Missing : LoadResult::Failed;
+        gCache.erase(file);
+        return nullptr;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        r = LoadResult::Failed;
+        gCache.erase(file);
+        return nullptr;
+    }
+    auto it = gCache.find(file);
+    Entry* e = it == gCache.end() ? nullptr : it->second.get();
+    if (e && SameFile(*e, st) && !e->racy) {
+        r = LoadResult::Ok;
+        return e;
+    }
+    const timespec readStart = CoarseNow();
+    std::string text;
+    r = ReadWhole(file, text, st);
+    if (r != LoadResult::Ok) {
+        gCache.erase(file);
+        return nullptr;
+    }
+    if (e && text == e->parsed.text) {
+        // The text is as we have it (a racy copy that still holds, or a file that was only
+        // touched): keep the index, take the new status.
+        Remember(*e, st, readStart);
+        return e;
+    }
+    if (!e) {
+        if (gCache.size() >= kMaxCachedFiles) gCache.clear();
+        e = gCache.emplace(file, std::make_unique<Entry>()).first->second.get();
+    }
+    e->parsed = Parsed{};
+    e->parsed.text = std::move(text);
+    Parse(e->parsed);
+    Remember(*e, st, readStart);
+    return e;
+}
+
+// ---- Writing ----
+
+// The file a write must replace: symbolic links followed, so the link stays and its
+// target gets the new text. A dangling link names the file to create.
+bool ResolveLinks(const std::string& file, std::string& out) {
+    out = file;
+    for (int depth = 0; depth < kMaxLinkDepth; ++depth) {
+        struct stat st;
+        if (lstat(out.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) return true;
+        std::string target(size_t(st.st_size > 0 ? st.st_size : 256) + 1, '\0');
+        const ssize_t len = readlink(out.c_str(), target.data(), target.size());
+        if (len < 0 || size_t(len) >= target.size()) return false;
+        target.resize(size_t(len));
+        if (target.empty()) return false;
+        if (target[0] == '/') {
+            out = target;
+        } else {
+            const size_t slash = out.rfind('/');
+            out = (slash == std::string::npos ? std::string() : out.substr(0, slash + 1)) + target;
+        }
+    }
+    return false;
+}
+
+std::string TempName(const std::string& target, int attempt) {
+    const size_t slash = target.rfind('/');
+    const std::string dir =
+        slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? target : target.substr(slash + 1);
+    static std::atomic<unsigned> counter{0};
+    const auto tick = std::chrono::steady_clock::now().time_since_epoch().count();
+    return dir + "." + base + ".tmp" + std::to_string(getpid()) + "-" + std::to_string(counter++) +
+           "-" + std::to_string((tick + attempt) & 0xFFFFFF);
+}
+
+bool WriteAll(int fd, const std::string& text) {
+    size_t done = 0;
+    while (done < text.size()) {
+        size_t chunk = std::min(kWriteChunk, text.size() - done);
+        const long limit = gFailAfter.load();
+        if (limit >= 0) {
+            if (done >= size_t(limit)) {
+                errno = ENOSPC;
+                return false;
+            }
+            chunk = std::min(chunk, size_t(limit) - done);
+        }
+        const ssize_t put = write(fd, text.data() + done, chunk);
+        if (put < 0 && errno == EINTR) continue;
+        if (put <= 0) return false;
+        done += size_t(put);
+        if (WriteHook hook = gWriteHook.load()) hook(long(done));
+    }
+    return true;
+}
+
+// Replaces target by a file holding text: a temporary file in the same folder is written,
+// flushed to disk and renamed over target. On failure target is untouched and the
+// temporary file is gone. st receives the new file's status, readStart a moment after
+// its last byte was written.
+bool ReplaceFile(const std::string& target, const std::string& text, struct stat& st,
+                 timespec& readStart) {
+    struct stat old;
+    const bool exists = lstat(target.c_str(), &old) == 0;
+    if (!exists && errno != ENOENT) return false;
+    if (exists && !S_ISREG(old.st_mode)) return false;
+
+    std::string temp;
+    int fd = -1;
+    for (int attempt = 0; attempt < kMaxTempAttempts && fd < 0; ++attempt) {
+        temp = TempName(target, attempt);
+        // 0666 lets the umask decide for a new file; an old file's bits are copied below.
+        fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST) return false;
+    }
+    if (fd < 0) return false;
+
+    bool ok =
+        (!exists || fchmod(fd, old.st_mode & 07777) == 0) && WriteAll(fd, text) && fsync(fd) == 0;
+    if (ok) {
+        readStart = CoarseNow();
+        ok = rename(temp.c_str(), target.c_str()) == 0;
+    }
+    if (!ok) {
+        close(fd);
+        unlink(temp.c_str());
+        return false;
+    }
+    // The rename changed the file's status time: take the status from the open file now.
+    if (fstat(fd, &st) != 0) st = {}; // an identity that matches nothing: read again next time
+    close(fd);
+    // Make the rename itself durable; a failure here leaves a whole file either way.
+    const size_t slash = target.rfind('/');
+    const std::string dir = slash == std::string::npos ? "." : target.substr(0, slash + 1);
+    const int dfd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dfd >= 0) {
+        fsync(dfd);
+        close(dfd);
+    }
+    return true;
+}
+
+bool HasAny(std::string_view s, const char* bytes) {
+    return s.find_first_of(bytes) != std::string_view::npos;
+}
+
+} // namespace
+
+std::string ReadString(const char* section, const char* key, const char* def, int capacity,
+                       const std::string& file) {
+    const size_t cap = capacity > 0 ? size_t(capacity) : 0;
+    std::string out = def ? std::string(def) : std::string();
+    if (out.size() > cap) out.resize(cap);
+    if (!section || !key) return out;
+    const std::string_view s = Trim(section), k = Trim(key);
+    if (s.empty() || k.empty()) return out;
+
+    std::lock_guard<std::mutex> lock(gMutex);
+    const Entry* e = Load(file, nullptr);
+    if (!e) return out;
+    const Section* sec = FindSection(e->parsed, s);
+    if (!sec) return out;
+    const KeyLine* line = FindKey(*sec, k);
+    if (!line) return out;
+    std::string_view value = View(e->parsed, line->valueBegin, line->valueEnd);
+    return std::string(value.substr(0, cap));
+}
+
+std::vector<std::string> ReadKeys(const char* section, int capacity, const std::string& file) {
+    std::vector<std::string> out;
+    if (!section || capacity <= 0) return out;
+    const std::string_view s = Trim(section);
+    if (s.empty()) return out;
+
+    std::lock_guard<std::mutex> lock(gMutex);
+    const Entry* e = Load(file, nullptr);
+    if (!e) return out;
+    const Section* sec = FindSection(e->parsed, s);
+    if (!sec) return out;
+    size_t used = 0;
+    for (const KeyLine& line : sec->keys) {
+        const size_t len = line.nameEnd - line.nameBegin;
+        // Each name takes one more character for its terminator; one that does not fit
+        // whole ends the list.
+        if (len + 1 > size_t(capacity) - used) break;
+        used += len + 1;
+        out.emplace_back(View(e->parsed, line.nameBegin, line.nameEnd));
+    }
+    return out;
+}
+
+bool WriteString(const char* section, const char* key, const char* value, const std::string& file) {
+    if (!section || !key || !value || file.empty()) return false;
+    const std::string_view s = Trim(section), k = Trim(key), v = value;
+    // Names and values that would read back as something else, or break the file's lines,
+    // are refused.
+    if (s.empty() || k.empty() || HasAny(s, "]\r\n") || HasAny(k, "=\r\n") || k[0] == ';' ||
+        k[0] == '[' || HasAny(v, "\r\n"))
+        return false;
+
+    std::lock_guard<std::mutex> lock(gMutex);
+    LoadResult loaded;
+    const Entry* e = Load(file, &loaded);
+    if (loaded == LoadResult::Failed) return false; // never replace a file we cannot read
+
+    static const std::string kEmpty;
+    const std::string& old = e ? e->parsed.text : kEmpty;
+    const char* eol = e && e->parsed.crlf ? "\r\n" : "\n";
+    std::string text;
+    const Section* sec = e ? FindSection(e->parsed, s) : nullptr;
+    const KeyLine* line = sec ? FindKey(*sec, k) : nullptr;
+    if (line) {
+        if (View(e->parsed, line->valueBegin, line->valueEnd) == v) return true;
+        text.reserve(old.size() + v.size());
+        text.append(old, 0, line->valueBegin);
+        text.append(v);
+        text.append(old, line->valueEnd, std::string::npos);
+    } else {
+        size_t at = sec ? sec->insertAt : old.size();
+        std::string added;
+        // The line before must end first; a lone CR that ends the file needs only its LF.
+        if (at > 0 && old[at - 1] == '\r')
+            added += '\n';
+        else if (at > 0 && old[at - 1] != '\n')
+            added += eol;
+        if (!sec) added.append("[").append(s).append("]").append(eol);
+        added.append(k).append("=").append(v).append(eol);
+        text.reserve(old.size() + added.size());
+        text.append(old, 0, at);
+        text.append(added);
+        text.append(old, at, std::string::npos);
+    }
+
+    std::string target;
+    if (!ResolveLinks(file, target)) return false;
+    struct stat st;
+    timespec readStart{};
+    if (!ReplaceFile(target, text, st, readStart)) return false;
+
+    auto it = gCache.find(file);
+    if (it == gCache.end()) {
+        if (gCache.size() >= kMaxCachedFiles) gCache.clear();
+        it = gCache.emplace(file, std::make_unique<Entry>()).first;
+    }
+    Entry& fresh = *it->second;
+    fresh.parsed = Parsed{};
+    fresh.parsed.text = std::move(text);
+    Parse(fresh.parsed);
+    Remember(fresh, st, readStart);
+    return true;
+}
+
+void FlushCache() {
+    std::lock_guard<std::mutex> lock(gMutex);
+    gCache.clear();
+}
+
+void FailWritesAfter(long bytes) {
+    gFailAfter = bytes < 0 ? -1 : bytes;
+}
+
+void SetWriteHook(WriteHook hook) {
+    gWriteHook = hook;
+}
+
+long ParseCount() {
+    return gParses.load();
+}
+
+} // namespace profile
