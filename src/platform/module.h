@@ -12,11 +12,17 @@
 #pragma once
 #include "platform/gdi.h"
 
+#include <cstddef>
 #include <string>
 
 using HMODULE = uint16_t;
 constexpr HMODULE HINSTANCE_ERROR = 32;
 constexpr UINT SEM_NOOPENFILEERRORBOX = 0x8000;
+
+// Failure codes of LoadLibrary.
+constexpr HMODULE kLoadOutOfMemory = 8; // no handle left
+constexpr HMODULE kLoadNotFound = 2;    // no such file or folder
+constexpr HMODULE kLoadBadFormat = 11;  // neither a shared object nor a resource module
 
 // The program directory: set once at start-up, always ending in '/'.
 void SetProgramDirectory(const std::string& dir);
@@ -27,6 +33,11 @@ const std::string& ProgramDirectory();
 std::string ResolveProgramPath(const std::string& name);
 
 HMODULE LoadLibrary(const char* name);
+// Test seam: the next LoadLibrary of this name (as written, '\' read as '/', without regard
+// to case) fails with the code given (below 32) and touches nothing on disk. Each call
+// arms one failure; ClearLoadFaults disarms all.
+void FailNextLoad(const std::string& name, HMODULE code = kLoadNotFound);
+void ClearLoadFaults();
 // An exported function of a shared object; nullptr for resource modules and unknown names.
 void* GetProcAddress(HMODULE module, const char* name);
 void FreeLibrary(HMODULE module);
@@ -38,8 +49,15 @@ UINT SetErrorMode(UINT mode);
 HBITMAP LoadBitmap(HMODULE module, const char* name);
 HBITMAP LoadBitmap(HMODULE module, int id);
 
-// Image files (PNG, BMP) as bitmaps, and a bitmap written as PNG.
+// Image files (PNG, BMP) as bitmaps, and a bitmap written as PNG. The kind is told by
+// the contents, not the name. BMP: uncompressed 24 and 32 bits, bottom-up or top-down.
+// PNG: every colour type and depth; transparency is laid over white. A malformed or
+// truncated image, or one over kMaxImageSide pixels a side, gives nullptr.
+constexpr int kMaxImageSide = 16384;
 HBITMAP LoadImageFile(const std::string& path);
+HBITMAP DecodeImage(const unsigned char* data, size_t size, int maxSide = kMaxImageSide);
+// Writes through a temporary file in the same folder, so a failed write leaves an
+// existing file as it was.
 bool SavePng(const TBitmap& bitmap, const std::string& path);
 
 // Number of modules loaded and not yet freed.
