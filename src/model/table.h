@@ -61,6 +61,10 @@ class TTable {
     bool PointerMove(int16_t x, int16_t y);
     bool PointerUp(int16_t x, int16_t y);
     bool MovePointerByKey(uint16_t key, POINT& point);
+    // Ends a press in progress as a refused drop does: the held chain goes back onto its
+    // pile. False when no press was in progress. Called before any command that would
+    // otherwise destroy or move the cards that the press refers to.
+    bool CancelPress();
 
     // Pile instructions (play/pilehelp.cpp).
     bool ShowPileHelp(const std::string& file, int16_t x, int16_t y);
@@ -87,6 +91,12 @@ class TTable {
     TPile* DragPile = nullptr;
     TUndoRecord* UndoStack = nullptr;
     bool Undoing = false;
+
+    // Bookkeeping of the automatic actions (rules/actions.h holds the bounds): how deeply
+    // RunActions is nested now, and how many moves the actions of the current player
+    // action (or outermost run) have made.
+    int16_t ActionDepth = 0;
+    int32_t ActionMoves = 0;
 
     // The window the table is shown in: its client surface is what RepaintRects draws
     // into and it owns the instruction boxes. None for a table without a window.
