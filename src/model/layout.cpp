@@ -1,0 +1,237 @@
+// Pile layout and fanning: where piles lie on the table, how far their fans may reach and
+// where their cards go.
+//
+// LayoutSpec -> x [direction y {option}]
+//   x, y      -> digits                     tenths of a grid unit; no digit reads 0
+//   direction -> any one character          R r L l D d U u fan the pile, any other does not
+//   option    -> 'M' digits                 MaxCards := the number (no digit: 0)
+//              | 'm' digits                 read, no effect
+//              | 'I'                        HideWhenEmpty
+//              | 'U'                        Hidden
+//              | any other character        skipped
+//
+// Every stored value is a signed 16-bit number; sums, products and quotients are worked
+// out in 32 bits with division truncating toward zero, and only the result is stored.
+#include "model/pile.h"
+#include "model/table.h"
+#include "util/text.h"
+
+namespace {
+
+// Fans keep this many pixels free before the window's edge and before the next pile.
+constexpr int RoomMargin = 2;
+// A compressed fan never puts cards closer than this.
+constexpr int MinStep = 2;
+
+int Abs(int v) {
+    return v < 0 ? -v : v;
+}
+
+// The nominal offset from one card to the next for a direction character.
+void FanOf(char direction, int16_t width, int16_t height, int16_t& fanX, int16_t& fanY) {
+    fanX = 0;
+    fanY = 0;
+    switch (direction) {
+    case 'R':
+        fanX = int16_t(width / 4);
+        break;
+    case 'r':
+        fanX = int16_t(width / 6);
+        break;
+    case 'L':
+        fanX = int16_t(-width / 4);
+        break;
+    case 'l':
+        fanX = int16_t(-width / 6);
+        break;
+    case 'D':
+        fanY = int16_t(height / 4);
+        break;
+    case 'd':
+        fanY = int16_t(height / 6);
+        break;
+    case 'U':
+        fanY = int16_t(-height / 4);
+        break;
+    case 'u':
+        fanY = int16_t(-height / 6);
+        break;
+    default:
+        break;
+    }
+}
+
+// Reads one pile's LayoutSpec (see the grammar above) and sets its place, card size,
+// fan, options and nominal steps. An absent or empty text leaves the pile as it is.
+void LayoutOne(TPile& pile) {
+    const char* p = pile.LayoutSpec;
+    if (p == nullptr || *p == '\0') return;
+    TTable& table = *pile.Table;
+    pile.Flags = 0;
+
+    int16_t x = int16_t(util::ReadDecimal(p));
+    int16_t y = 0;
+    char direction = '\0';
+    if (*p != '\0') {
+        direction = *p++;
+        y = int16_t(util::ReadDecimal(p));
+    }
+
+    table.GridToPixels(x, y);
+    pile.X = x;
+    pile.Y = y;
+    table.CardSize(pile.Width, pile.Height);
+    FanOf(direction, pile.Width, pile.Height, pile.FanX, pile.FanY);
+
+    while (*p != '\0') {
+        const char option = *p++;
+        switch (option) {
+        case 'M':
+            pile.MaxCards = int16_t(util::ReadDecimal(p));
+            break;
+        case 'm':
+            util::ReadDecimal(p);
+            break;
+        case 'I':
+            pile.Flags |= HideWhenEmpty;
+            break;
+        case 'U':
+            pile.Flags |= Hidden;
+            break;
+        default:
+            break;
+        }
+    }
+
+    pile.StepX = pile.FanX;
+    pile.StepY = pile.FanY;
+}
+
+// Q shares rows with P when their card places overlap vertically (P's bottom edge may
+// touch Q's top edge); likewise columns.
+bool SharesRows(const TPile& p, const TPile& q) {
+    return q.Y + q.Height > p.Y && p.Y + p.Height >= q.Y;
+}
+bool SharesColumns(const TPile& p, const TPile& q) {
+    return q.X + q.Width > p.X && p.X + p.Width >= q.X;
+}
+
+// The room of one pile against the window's size and the card places of every other pile
+// of the table. The four directions are deliberately not mirror images of each other:
+// right counts a neighbour 2 pixels off, down only one 3 pixels off, and left and up
+// reach to 2 pixels short of the neighbour's near (left or top) edge.
+void MeasureOne(TPile& p, int16_t clientWidth, int16_t clientHeight) {
+    const TPile* head = p.Table->Piles;
+    int roomX = 0;
+    int roomY = 0;
+    if (p.FanX > 0) {
+        const int right = p.X + p.Width;
+        roomX = util::Max(0, clientWidth - right - RoomMargin);
+        for (const TPile* q = head; q; q = q->Next)
+            if (q != &p && SharesRows(p, *q) && q->X > right + 1)
+                roomX = util::Min(roomX, q->X - right - RoomMargin);
+    } else if (p.FanX < 0) {
+        roomX = util::Min(0, RoomMargin - p.X);
+        for (const TPile* q = head; q; q = q->Next)
+            if (q != &p && SharesRows(p, *q) && q->X < p.X - 2)
+                roomX = util::Max(roomX, q->X - p.X + RoomMargin);
+    } else if (p.FanY > 0) {
+        const int bottom = p.Y + p.Height;
+        roomY = util::Max(0, clientHeight - bottom - RoomMargin);
+        for (const TPile* q = head; q; q = q->Next)
+            if (q != &p && SharesColumns(p, *q) && q->Y > bottom + 2)
+                roomY = util::Min(roomY, q->Y - bottom - RoomMargin);
+    } else if (p.FanY < 0) {
+        roomY = util::Min(0, RoomMargin - p.Y);
+        for (const TPile* q = head; q; q = q->Next)
+            if (q != &p && SharesColumns(p, *q) && q->Y < p.Y - 2)
+                roomY = util::Max(roomY, q->Y - p.Y + RoomMargin);
+    }
+    // Each bound lies between 0 and a value that is itself a 16-bit coordinate distance
+    // within range, so the result fits.
+    p.RoomX = int16_t(roomX);
+    p.RoomY = int16_t(roomY);
+}
+
+// Compresses one pile's steps to its room and places its cards; true when they were
+// placed, false for an empty pile or one whose top card already lies where it belongs.
+bool ArrangeOne(TPile& p) {
+    if (p.Top == nullptr) return false;
+    int count = 0;
+    for (TCard* c = p.Top; c; c = c->Below) ++count;
+    p.Count = int16_t(count);
+    const int n = count - 1;
+
+    // n is at least 1 in either compressed branch: with n = 0 neither product exceeds a
+    // room, so the divisions below never divide by 0 (and the fan there is not 0).
+    if (Abs(n * p.FanX) > Abs(p.RoomX)) {
+        int stepX = p.RoomX / n;
+        if (Abs(stepX) < MinStep) stepX = MinStep * p.FanX / Abs(p.FanX);
+        p.StepX = int16_t(stepX);
+        p.StepY = int16_t(p.FanY * stepX / p.FanX);
+    } else if (Abs(n * p.FanY) > Abs(p.RoomY)) {
+        int stepY = p.RoomY / n;
+        if (Abs(stepY) < MinStep) stepY = MinStep * p.FanY / Abs(p.FanY);
+        p.StepY = int16_t(stepY);
+        p.StepX = int16_t(p.FanX * stepY / p.FanY);
+    } else {
+        p.StepX = p.FanX;
+        p.StepY = p.FanY;
+    }
+
+    const int16_t topX = int16_t(p.X + n * p.StepX);
+    const int16_t topY = int16_t(p.Y + n * p.StepY);
+    if ((p.StepX != 0 || p.StepY != 0) && p.Top->X == topX && p.Top->Y == topY) return false;
+
+    TCard* card = p.Top->ChainBottom();
+    int16_t x = p.X;
+    int16_t y = p.Y;
+    for (;;) {
+        card->Place(x, y);
+        if (card->Above == nullptr) break;
+        card = card->Above;
+        x = int16_t(x + p.StepX);
+        y = int16_t(y + p.StepY);
+    }
+    return true;
+}
+
+} // namespace
+
+void TPile::Layout() {
+    for (TPile* p = this; p; p = p->Next) LayoutOne(*p);
+}
+
+void TPile::MeasureRoom(int16_t clientWidth, int16_t clientHeight) {
+    for (TPile* p = this; p; p = p->Next) MeasureOne(*p, clientWidth, clientHeight);
+}
+
+// Arrange(all): this pile only, or this pile and every pile after it. The result is this
+// pile's, except that it is always true when all is set and another pile follows.
+bool TPile::Arrange(bool all) {
+    bool placed = ArrangeOne(*this);
+    if (!all) return placed;
+    for (TPile* p = Next; p; p = p->Next) {
+        ArrangeOne(*p);
+        placed = true;
+    }
+    return placed;
+}
+
+// Position 0 lies one margin (the unit minus the card size) from the left or top edge;
+// each further 10 tenths move one whole unit.
+void TTable::GridToPixels(int16_t& x, int16_t& y) {
+    x = int16_t(x * UnitX / 10 + UnitX - CardWidth);
+    y = int16_t(y * UnitY / 10 + UnitY - CardHeight);
+}
+
+// Records the new client size and lays out, measures and arranges every pile; false
+// without piles, else the result of the arrange.
+bool TTable::Resize(int16_t clientWidth, int16_t clientHeight) {
+    ClientWidth = clientWidth;
+    ClientHeight = clientHeight;
+    if (Piles == nullptr) return false;
+    Piles->Layout();
+    Piles->MeasureRoom(clientWidth, clientHeight);
+    return Piles->Arrange(true);
+}

@@ -1,0 +1,377 @@
+// Pile layout and fanning: the grid, LayoutSpec reading, the room of a fan in each
+// direction, compression of the steps and the placing of cards, and Resize.
+#include "model/pile.h"
+#include "model/table.h"
+#include "model_fixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace model_test;
+
+namespace {
+
+class Layout : public testing::Test {
+  protected:
+    void SetUp() override { SetCardSize(table, 71, 96); } // unit 78 x 105
+    TTable table;
+};
+
+TEST_F(Layout, GridToPixelsTruncates) {
+    ASSERT_EQ(table.UnitX, 78);
+    ASSERT_EQ(table.UnitY, 105);
+    struct Case {
+        int16_t x, y, px, py;
+    } cases[] = {
+        {0, 0, 7, 9},   {10, 10, 85, 114}, {15, 0, 124, 9},  {70, 20, 553, 219},
+        {1, 1, 14, 19}, {-1, -1, 0, -1},   {-10, 0, -71, 9},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        int16_t x = c.x, y = c.y;
+        table.GridToPixels(x, y);
+        EXPECT_EQ(x, c.px);
+        EXPECT_EQ(y, c.py);
+    }
+}
+
+struct LayoutCase {
+    const char* layout;
+    int16_t x, y, fanX, fanY;
+    uint32_t flags;
+    int16_t maxCards;
+};
+
+TEST_F(Layout, ReadsPlaceDirectionAndOptions) {
+    const LayoutCase cases[] = {
+        {"0R0", 7, 9, 17, 0, 0, 9999},
+        {"0r0", 7, 9, 11, 0, 0, 9999},
+        {"0L0", 7, 9, -17, 0, 0, 9999},
+        {"0l0", 7, 9, -11, 0, 0, 9999},
+        {"0D0", 7, 9, 0, 24, 0, 9999},
+        {"0d0", 7, 9, 0, 16, 0, 9999},
+        {"0U0", 7, 9, 0, -24, 0, 9999},
+        {"0u0", 7, 9, 0, -16, 0, 9999},
+        {"0X0", 7, 9, 0, 0, 0, 9999},
+        {"15D0M13", 124, 9, 0, 24, 0, 13},
+        {"70.0I", 553, 9, 0, 0, HideWhenEmpty, 9999},
+        {"10U20", 85, 219, 0, -24, 0, 9999},
+        {"10U20U", 85, 219, 0, -24, Hidden, 9999},
+        {"10", 85, 9, 0, 0, 0, 9999},    // ends after x: no direction, y 0
+        {"10R", 85, 9, 17, 0, 0, 9999},  // no digits for y
+        {"R10", 7, 114, 17, 0, 0, 9999}, // no digits for x
+        {"0R0M", 7, 9, 17, 0, 0, 0},     // M without digits: takes no card
+        {"0R0M0", 7, 9, 17, 0, 0, 0},
+        {"0R0m5", 7, 9, 17, 0, 0, 9999}, // m is read and ignored
+        {"0R0m5M", 7, 9, 17, 0, 0, 0},
+        {"0R0IU", 7, 9, 17, 0, HideWhenEmpty | Hidden, 9999},
+        {"0R0 M7 xDR", 7, 9, 17, 0, 0, 7}, // other characters are skipped
+        {"0R0M3M4", 7, 9, 17, 0, 0, 4},
+    };
+    for (const LayoutCase& c : cases) {
+        SCOPED_TRACE(c.layout);
+        TPile* pile = MakePile(table, "A1", c.layout);
+        ASSERT_NE(pile, nullptr);
+        pile->Flags = 0xF0; // Layout starts the options afresh
+        pile->Layout();
+        EXPECT_EQ(pile->X, c.x);
+        EXPECT_EQ(pile->Y, c.y);
+        EXPECT_EQ(pile->Width, 71);
+        EXPECT_EQ(pile->Height, 96);
+        EXPECT_EQ(pile->FanX, c.fanX);
+        EXPECT_EQ(pile->FanY, c.fanY);
+        EXPECT_EQ(pile->StepX, c.fanX);
+        EXPECT_EQ(pile->StepY, c.fanY);
+        EXPECT_EQ(pile->Flags, c.flags);
+        EXPECT_EQ(pile->MaxCards, c.maxCards);
+        delete pile;
+    }
+}
+
+TEST_F(Layout, KeepsMaxCardsWithoutMAndSkipsAnEmptyLayoutSpec) {
+    TPile* pile = MakePile(table, "A1", "0R0");
+    pile->MaxCards = 5;
+    pile->Layout();
+    EXPECT_EQ(pile->MaxCards, 5);
+
+    FreeText(pile->LayoutSpec);
+    pile->LayoutSpec = CopyText("");
+    pile->X = 123;
+    pile->Flags = Hidden;
+    pile->Layout();
+    EXPECT_EQ(pile->X, 123);
+    EXPECT_EQ(pile->Flags, Hidden);
+    delete pile;
+}
+
+TEST_F(Layout, WholeListAndNoCardSet) {
+    const auto piles = AddPiles(table, {{"A1", "15D5"}, {"B1", "0R10"}});
+    table.Piles->Layout();
+    EXPECT_EQ(piles[0]->X, 124);
+    EXPECT_EQ(piles[0]->Y, 61);
+    EXPECT_EQ(piles[1]->Y, 114);
+
+    // Before a card set is loaded, everything lies at (0, 0) and nothing fans.
+    SetCardSize(table, 0, 0);
+    table.Piles->Layout();
+    for (TPile* p : piles) {
+        EXPECT_EQ(p->X, 0);
+        EXPECT_EQ(p->Y, 0);
+        EXPECT_EQ(p->FanX, 0);
+        EXPECT_EQ(p->FanY, 0);
+    }
+}
+
+struct RoomCase {
+    const char* name;
+    int16_t fanX, fanY;
+    int16_t px, py; // the pile measured
+    int16_t qx, qy; // one other pile's card place
+    int16_t w, h;   // client size
+    int16_t roomX, roomY;
+};
+
+// Far away from everything: limits no fan.
+constexpr int16_t Away = 2000;
+
+TEST_F(Layout, RoomInEachDirection) {
+    const RoomCase cases[] = {
+        {"right, window edge", 17, 0, 7, 9, Away, Away, 640, 480, 560, 0},
+        {"right, neighbour 2 px after", 17, 0, 7, 9, 80, 9, 640, 480, 0, 0},
+        {"right, neighbour 1 px after", 17, 0, 7, 9, 79, 9, 640, 480, 560, 0},
+        {"right, neighbour", 17, 0, 7, 9, 200, 9, 640, 480, 120, 0},
+        {"right, overlapping neighbour", 17, 0, 7, 9, 40, 9, 640, 480, 560, 0},
+        {"right, neighbour to the left", 17, 0, 300, 9, 7, 9, 640, 480, 267, 0},
+        {"right, touching below", 17, 0, 7, 9, 200, 105, 640, 480, 120, 0},
+        {"right, 1 px below", 17, 0, 7, 9, 200, 106, 640, 480, 560, 0},
+        {"right, overlapping above", 17, 0, 7, 9, 200, -86, 640, 480, 120, 0},
+        {"right, touching above", 17, 0, 7, 9, 200, -87, 640, 480, 560, 0},
+        {"right, narrow window", 17, 0, 7, 9, Away, Away, 50, 480, 0, 0},
+        {"left, window edge", -17, 0, 300, 9, Away, Away, 640, 480, -298, 0},
+        {"left, no client width", -17, 0, 300, 9, Away, Away, 0, 0, -298, 0},
+        {"left, at the edge", -17, 0, 1, 9, Away, Away, 640, 480, 0, 0},
+        {"left, neighbour", -17, 0, 300, 9, 100, 9, 640, 480, -198, 0},
+        {"left, neighbour 2 px before", -17, 0, 300, 9, 298, 9, 640, 480, -298, 0},
+        {"left, neighbour 3 px before", -17, 0, 300, 9, 297, 9, 640, 480, -1, 0},
+        {"left, neighbour to the right", -17, 0, 300, 9, 400, 9, 640, 480, -298, 0},
+        {"left, other row", -17, 0, 300, 9, 100, 106, 640, 480, -298, 0},
+        {"down, window edge", 0, 24, 7, 9, Away, Away, 640, 480, 0, 373},
+        {"down, neighbour 2 px below", 0, 24, 7, 9, 7, 107, 640, 480, 0, 373},
+        {"down, neighbour 3 px below", 0, 24, 7, 9, 7, 108, 640, 480, 0, 1},
+        {"down, neighbour", 0, 24, 7, 9, 7, 300, 640, 480, 0, 193},
+        {"down, overlapping neighbour", 0, 24, 7, 9, 7, 50, 640, 480, 0, 373},
+        {"down, touching right", 0, 24, 7, 9, 78, 300, 640, 480, 0, 193},
+        {"down, 1 px right", 0, 24, 7, 9, 79, 300, 640, 480, 0, 373},
+        {"down, overlapping left", 0, 24, 7, 9, -63, 300, 640, 480, 0, 193},
+        {"down, touching left", 0, 24, 7, 9, -64, 300, 640, 480, 0, 373},
+        {"down, low window", 0, 24, 7, 9, Away, Away, 640, 50, 0, 0},
+        {"up, window edge", 0, -24, 7, 300, Away, Away, 640, 480, 0, -298},
+        {"up, no client height", 0, -24, 7, 300, Away, Away, 0, 0, 0, -298},
+        {"up, neighbour", 0, -24, 7, 300, 7, 100, 640, 480, 0, -198},
+        {"up, neighbour 2 px above", 0, -24, 7, 300, 7, 298, 640, 480, 0, -298},
+        {"up, neighbour 3 px above", 0, -24, 7, 300, 7, 297, 640, 480, 0, -1},
+        {"up, neighbour below", 0, -24, 7, 300, 7, 500, 640, 480, 0, -298},
+        {"unfanned", 0, 0, 7, 9, 80, 9, 640, 480, 0, 0},
+    };
+    for (const RoomCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTable t;
+        SetCardSize(t, 71, 96);
+        // The neighbour comes first in the list: every other pile counts, not only those
+        // after the one measured.
+        const auto piles = AddPiles(t, {{"P1", "0.0"}, {"Q1", "0.0"}});
+        TPile& p = *piles[0];
+        TPile& q = *piles[1];
+        t.Piles->Layout();
+        p.X = c.px, p.Y = c.py, p.FanX = c.fanX, p.FanY = c.fanY;
+        q.X = c.qx, q.Y = c.qy;
+        p.RoomX = p.RoomY = 999;
+        t.Piles->MeasureRoom(c.w, c.h);
+        EXPECT_EQ(p.RoomX, c.roomX);
+        EXPECT_EQ(p.RoomY, c.roomY);
+    }
+}
+
+TEST_F(Layout, RoomTakesTheNearestNeighbourHiddenOrNot) {
+    const auto piles = AddPiles(table, {{"A1", "0R0"}, {"B1", "40.0U"}, {"C1", "30.0"}});
+    table.Piles->Layout();
+    table.Piles->MeasureRoom(640, 480);
+    // A1 at 7..78; C1 at 241, B1 (hidden) at 319.
+    EXPECT_EQ(piles[0]->RoomX, 241 - 78 - 2);
+    piles[2]->X = 400;
+    table.Piles->MeasureRoom(640, 480);
+    EXPECT_EQ(piles[0]->RoomX, 319 - 78 - 2);
+}
+
+struct ArrangeCase {
+    const char* name;
+    int16_t fanX, fanY, roomX, roomY;
+    int cards;
+    int16_t stepX, stepY;
+};
+
+TEST_F(Layout, ArrangeCompressesAndPlaces) {
+    const ArrangeCase cases[] = {
+        {"down, room 150", 0, 24, 0, 150, 20, 0, 7},
+        {"down, room 20: 2 px", 0, 24, 0, 20, 20, 0, 2},
+        {"down, fits exactly", 0, 24, 0, 456, 20, 0, 24},
+        {"down, 1 px short", 0, 24, 0, 455, 20, 0, 23},
+        {"down, single card", 0, 24, 0, 0, 1, 0, 24},
+        {"down, two cards, no room", 0, 24, 0, 0, 2, 0, 2},
+        {"right", 17, 0, 100, 0, 10, 11, 0},
+        {"right, 2 px", 17, 0, 10, 0, 10, 2, 0},
+        {"left", -17, 0, -100, 0, 10, -11, 0},
+        {"left, 2 px", -17, 0, -10, 0, 10, -2, 0},
+        {"left, fits exactly", -17, 0, -153, 0, 10, -17, 0},
+        {"up", 0, -24, 0, -50, 5, 0, -12},
+        {"up, 2 px", 0, -16, 0, -3, 5, 0, -2},
+        {"unfanned", 0, 0, 0, 0, 5, 0, 0},
+        {"diagonal, x limits", 20, 10, 50, 999, 6, 10, 5},
+        {"diagonal, y limits", 20, 10, 999, 20, 6, 8, 4},
+    };
+    for (const ArrangeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTable t;
+        SetCardSize(t, 71, 96);
+        TPile* pile = MakePile(t, "A1", "0.0");
+        t.Piles = pile;
+        pile->Layout();
+        pile->FanX = c.fanX, pile->FanY = c.fanY;
+        pile->RoomX = c.roomX, pile->RoomY = c.roomY;
+        AddCards(*pile, c.cards);
+        pile->Count = 77; // recounted
+        EXPECT_TRUE(pile->Arrange(false));
+        EXPECT_EQ(pile->Count, c.cards);
+        EXPECT_EQ(pile->StepX, c.stepX);
+        EXPECT_EQ(pile->StepY, c.stepY);
+        const auto cards = CardsBottomUp(*pile);
+        for (int k = 0; k < c.cards; ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(cards[k]->X, 7 + k * c.stepX);
+            EXPECT_EQ(cards[k]->Y, 9 + k * c.stepY);
+            EXPECT_EQ(cards[k]->Width, 71);
+            EXPECT_EQ(cards[k]->Height, 96);
+        }
+    }
+}
+
+TEST_F(Layout, ArrangeOnlyWhenTheTopCardIsOutOfPlace) {
+    const auto piles = AddPiles(table, {{"A1", "0D0"}, {"B1", "20.0"}, {"C1", "40D0"}});
+    table.Piles->Layout();
+    table.Piles->MeasureRoom(640, 480);
+    TPile& fanned = *piles[0];
+    TPile& squared = *piles[1];
+    TPile& single = *piles[2];
+    AddCards(fanned, 4);
+    AddCards(squared, 4);
+    AddCards(single, 1);
+
+    for (TPile* p : piles) EXPECT_TRUE(p->Arrange(false));
+    EXPECT_EQ(single.Top->X, single.X);
+    EXPECT_EQ(single.Top->Y, single.Y);
+    // Again: fanned piles whose top card lies in place report nothing placed, a squared
+    // pile is always placed.
+    EXPECT_FALSE(fanned.Arrange(false));
+    EXPECT_FALSE(single.Arrange(false));
+    EXPECT_TRUE(squared.Arrange(false));
+
+    // Only the top card is looked at: a card below it out of place stays there.
+    TCard* second = fanned.Top->Below;
+    second->X = 300;
+    EXPECT_FALSE(fanned.Arrange(false));
+    EXPECT_EQ(second->X, 300);
+    fanned.Top->Y = 0;
+    EXPECT_TRUE(fanned.Arrange(false));
+    EXPECT_EQ(second->X, fanned.X);
+
+    // Placing refreshes each card's size from the table.
+    SetCardSize(table, 50, 60);
+    fanned.Top->Y = 0;
+    EXPECT_TRUE(fanned.Arrange(false));
+    for (TCard* c = fanned.Top; c; c = c->Below) {
+        EXPECT_EQ(c->Width, 50);
+        EXPECT_EQ(c->Height, 60);
+    }
+}
+
+TEST_F(Layout, ArrangeAllGoesDownTheList) {
+    const auto piles = AddPiles(table, {{"A1", "0D0"}, {"B1", "20D0"}, {"C1", "40D0"}});
+    table.Piles->Layout();
+    table.Piles->MeasureRoom(640, 480);
+    AddCards(*piles[0], 3);
+    AddCards(*piles[1], 3);
+    TPile& head = *table.Piles; // C1, empty
+    ASSERT_EQ(&head, piles[2]);
+
+    EXPECT_FALSE(head.Arrange(false));
+    EXPECT_EQ(piles[0]->Top->Y, 0);
+    EXPECT_EQ(head.Count, 0);
+    // An empty head still passes on, and with a pile after it the result is true.
+    EXPECT_TRUE(head.Arrange(true));
+    EXPECT_EQ(piles[0]->Top->Y, 9 + 2 * 24);
+    EXPECT_EQ(piles[1]->Top->Y, 9 + 2 * 24);
+    EXPECT_EQ(piles[0]->Count, 3);
+    // The last pile of the list gives its own result.
+    EXPECT_FALSE(piles[0]->Arrange(true));
+}
+
+TEST_F(Layout, StepsGoBackTowardNominalWhenCardsLeave) {
+    TPile* pile = MakePile(table, "A1", "0D0");
+    table.Piles = pile;
+    pile->Layout();
+    pile->RoomY = 150;
+    AddCards(*pile, 20);
+    pile->Arrange(false);
+    EXPECT_EQ(pile->StepY, 7);
+
+    // Take the top 17 cards off.
+    auto cards = CardsBottomUp(*pile);
+    cards[3]->Below = nullptr;
+    cards[2]->Above = nullptr;
+    pile->Top = cards[2];
+    delete cards[19];
+    EXPECT_TRUE(pile->Arrange(false));
+    EXPECT_EQ(pile->Count, 3);
+    EXPECT_EQ(pile->StepY, 24);
+    EXPECT_EQ(pile->Top->Y, 9 + 48);
+}
+
+TEST_F(Layout, Resize) {
+    EXPECT_FALSE(table.Resize(300, 200));
+    EXPECT_EQ(table.ClientWidth, 300);
+    EXPECT_EQ(table.ClientHeight, 200);
+
+    // Right at (7, 9), down at (7, 114), left at (631, 9), up at (631, 324).
+    const auto piles =
+        AddPiles(table, {{"R1", "0R0"}, {"D1", "0D10"}, {"L1", "80L0"}, {"U1", "80U30"}});
+    for (TPile* p : piles) AddCards(*p, 5);
+
+    EXPECT_TRUE(table.Resize(0, 0));
+    EXPECT_EQ(table.ClientWidth, 0);
+    struct Expect {
+        int16_t roomX, roomY, stepX, stepY;
+    };
+    const Expect tiny[] = {{0, 0, 2, 0}, {0, 0, 0, 2}, {-622, 0, -17, 0}, {0, -313, 0, -24}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(piles[i]->Letter);
+        EXPECT_EQ(piles[i]->RoomX, tiny[i].roomX);
+        EXPECT_EQ(piles[i]->RoomY, tiny[i].roomY);
+        EXPECT_EQ(piles[i]->StepX, tiny[i].stepX);
+        EXPECT_EQ(piles[i]->StepY, tiny[i].stepY);
+        EXPECT_EQ(piles[i]->Top->X, piles[i]->X + 4 * tiny[i].stepX);
+        EXPECT_EQ(piles[i]->Top->Y, piles[i]->Y + 4 * tiny[i].stepY);
+    }
+
+    EXPECT_TRUE(table.Resize(640, 480));
+    const Expect full[] = {{551, 0, 17, 0}, {0, 268, 0, 24}, {-622, 0, -17, 0}, {0, -313, 0, -24}};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(piles[i]->Letter);
+        EXPECT_EQ(piles[i]->RoomX, full[i].roomX);
+        EXPECT_EQ(piles[i]->RoomY, full[i].roomY);
+        EXPECT_EQ(piles[i]->StepX, full[i].stepX);
+        EXPECT_EQ(piles[i]->StepY, full[i].stepY);
+        EXPECT_EQ(piles[i]->Top->X, piles[i]->X + 4 * full[i].stepX);
+        EXPECT_EQ(piles[i]->Top->Y, piles[i]->Y + 4 * full[i].stepY);
+    }
+}
+
+} // namespace
