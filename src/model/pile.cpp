@@ -41,6 +41,10 @@ TPile* TPile::Create(TTable* table, const char* key, char* value) {
 TPile::~TPile() {
     delete Top;
     Top = nullptr;
+    // A chain held by a press belongs to no pile; it goes with the pile it was taken from.
+    delete Dragged;
+    Dragged = nullptr;
+    Grabbed = nullptr;
     // The rest of the list goes iteratively, so a long list needs no deep recursion.
     TPile* next = Next;
     Next = nullptr;
