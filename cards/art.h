@@ -1,0 +1,26 @@
+// The artwork of the bundled card sets, drawn from shapes at any card size.
+#pragma once
+#include "raster.h"
+
+namespace cards {
+
+// The felt the table lies on; card corners outside the rounded outline show it.
+constexpr uint32_t kFelt = 0x007F00;
+
+const char* RankText(int rank);
+// A text in the rank stroke font, `height` pixels high with strokes `weight` x height
+// wide, its top-left corner at the origin; width receives its width.
+Shape TextShape(const char* text, double height, double weight, double& width);
+// Suit 0 hearts, 1 clubs, 2 diamonds, 3 spades: one unit high, centred on the origin.
+Shape SuitShape(int suit);
+
+// Draws picture cell `cell` (0..77 of the strip grid) into the w x h cell at (x, y).
+void DrawCell(Canvas& canvas, int cell, int x, int y, int w, int h);
+
+// The pictures of a card set in single form, each filling its canvas: a face by card
+// code, the back and the blank.
+void DrawSmallFace(Canvas& canvas, int code);
+void DrawSmallBack(Canvas& canvas);
+void DrawSmallBlank(Canvas& canvas);
+
+} // namespace cards

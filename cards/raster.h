@@ -1,0 +1,127 @@
+// A small vector rasteriser for the card artwork: shapes built from circles, capsules,
+// polygons (with flattened Bézier curves) and rounded rectangles, filled by their signed
+// distance so that every edge is anti-aliased over one pixel.
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+namespace cards {
+
+struct Vec {
+    double x = 0, y = 0;
+};
+inline Vec operator+(Vec a, Vec b) {
+    return {a.x + b.x, a.y + b.y};
+}
+inline Vec operator-(Vec a, Vec b) {
+    return {a.x - b.x, a.y - b.y};
+}
+inline Vec operator*(Vec a, double k) {
+    return {a.x * k, a.y * k};
+}
+
+// x' = a x + b y + e, y' = c x + d y + f. Only similarity transforms (rotation, mirror,
+// uniform scale, translation) are used, so that distances scale by one factor.
+struct Affine {
+    double a = 1, b = 0, c = 0, d = 1, e = 0, f = 0;
+    Vec operator()(Vec p) const { return {a * p.x + b * p.y + e, c * p.x + d * p.y + f}; }
+    double Scale() const;
+    static Affine Translate(double x, double y) { return {1, 0, 0, 1, x, y}; }
+    static Affine Scaling(double k) { return {k, 0, 0, k, 0, 0}; }
+    static Affine Rotation(double radians);
+    static Affine MirrorX() { return {-1, 0, 0, 1, 0, 0}; }
+};
+// First `second`, then `first`.
+Affine operator*(const Affine& first, const Affine& second);
+
+struct Color {
+    double r = 0, g = 0, b = 0;
+};
+Color Rgb(uint32_t rrggbb);
+Color Mix(Color a, Color b, double t);
+
+struct Box {
+    double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
+    void Add(Vec p) {
+        if (p.x < x0) x0 = p.x;
+        if (p.y < y0) y0 = p.y;
+        if (p.x > x1) x1 = p.x;
+        if (p.y > y1) y1 = p.y;
+    }
+    void Grow(double k) { x0 -= k, y0 -= k, x1 += k, y1 += k; }
+};
+
+// A polyline being built: straight lines and curves flattened to points.
+class Path {
+  public:
+    Path& MoveTo(Vec p);
+    Path& LineTo(Vec p);
+    Path& QuadTo(Vec c, Vec p);
+    Path& CubicTo(Vec c1, Vec c2, Vec p);
+    // An elliptic arc around the centre from angle a0 to a1 (radians, y downward).
+    Path& Arc(Vec centre, double rx, double ry, double a0, double a1);
+    const std::vector<Vec>& Points() const { return points_; }
+
+  private:
+    std::vector<Vec> points_;
+};
+
+// A union of primitives. Distance is negative inside, in the units of its coordinates.
+class Shape {
+  public:
+    Shape& Circle(Vec centre, double r);
+    Shape& Capsule(Vec a, Vec b, double r);
+    // A closed polygon (even-odd inside test).
+    Shape& Polygon(const std::vector<Vec>& points);
+    // Every segment of the polyline, as capsules of radius r.
+    Shape& Stroke(const std::vector<Vec>& points, double r);
+    Shape& RoundRect(double x0, double y0, double x1, double y1, double r);
+    Shape& Add(const Shape& other);
+
+    Shape Transformed(const Affine& t) const;
+    double Distance(Vec p) const;
+    Box Bounds() const;
+
+  private:
+    enum class Kind { Circle, Capsule, Polygon, RoundRect };
+    struct Prim {
+        Kind K;
+        std::vector<Vec> P; // circle: centre; capsule: ends; polygon: vertices; rect: corners
+        double R = 0;
+    };
+    std::vector<Prim> prims_;
+};
+
+// An RGB canvas in [0, 1] per channel that shapes are painted over.
+class Canvas {
+  public:
+    Canvas(int width, int height, Color fill);
+    int Width() const { return w_; }
+    int Height() const { return h_; }
+
+    // Painting is limited to this pixel rectangle (and the canvas).
+    void Clip(int x0, int y0, int x1, int y1);
+    void NoClip();
+
+    // Paints the shape (pixel coordinates) with the colour at the given opacity.
+    void Fill(const Shape& shape, Color color, double opacity = 1.0);
+    // Paints a band of the given width centred on the shape's outline.
+    void Outline(const Shape& shape, double width, Color color, double opacity = 1.0);
+    // Paints the shape with a colour that varies over it, averaged over 4 x 4 samples
+    // per pixel (for patterns finer than a pixel).
+    void Shade(const Shape& shape, const std::function<Color(Vec)>& color);
+
+    Color At(int x, int y) const { return px_[size_t(y) * size_t(w_) + size_t(x)]; }
+    void Set(int x, int y, Color c) { px_[size_t(y) * size_t(w_) + size_t(x)] = c; }
+    uint32_t Pixel(int x, int y) const; // 0x00RRGGBB
+
+  private:
+    void Cover(const Box& box, const std::function<double(Vec)>& coverage, Color color,
+               double opacity);
+    int w_, h_;
+    int cx0_ = 0, cy0_ = 0, cx1_, cy1_;
+    std::vector<Color> px_;
+};
+
+} // namespace cards
