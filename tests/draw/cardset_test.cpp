@@ -1,0 +1,185 @@
+// Loading card sets in strip and single form from files written by the test.
+#include "model/card.h"
+#include "model/pile.h"
+#include "model/table.h"
+#include "platform/gdi.h"
+#include "platform/module.h"
+#include "support/fixtures.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::TempDir;
+
+uint32_t CellColor(int cell) {
+    return 0x102030u + uint32_t(cell) * 0x010203u;
+}
+
+// A strip of the given size whose cells (of size width div 13 by height div 6) are each
+// one colour.
+std::string WriteStrip(const TempDir& dir, const std::string& name, int width, int height) {
+    TBitmap strip(width, height);
+    const int cw = width / 13, ch = height / 6;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            strip.At(x, y) = x < cw * 13 && y < ch * 6 ? CellColor((y / ch) * 13 + x / cw) : 0;
+    const std::string path = dir.Path() + name;
+    EXPECT_TRUE(SavePng(strip, path));
+    return path;
+}
+
+void WritePicture(const std::string& path, int w, int h, uint32_t color) {
+    TBitmap b(w, h);
+    for (uint32_t& p : b.Pixels) p = color;
+    EXPECT_TRUE(SavePng(b, path));
+}
+
+// A single-form card set folder: faces 1..52 (those listed in `missing` left out), BACK
+// and BLANK; each picture w x h.
+std::string WriteSingle(const TempDir& dir, const std::string& name, int w, int h,
+                        bool withBlank = true, std::vector<int> missing = {}) {
+    const std::string folder = dir.Path() + name + "/";
+    std::filesystem::create_directories(folder);
+    for (int i = 1; i <= 52; ++i)
+        if (std::find(missing.begin(), missing.end(), i) == missing.end())
+            WritePicture(folder + std::to_string(i) + ".png", w, h, 0x200000u + uint32_t(i));
+    WritePicture(folder + "BACK.png", w, h, 0x0000AA);
+    if (withBlank) WritePicture(folder + "BLANK.png", w, h, 0x00AA00);
+    return folder;
+}
+
+TEST(LoadCardSet, StripGivesCardSizeAndGridUnit) {
+    struct Case {
+        int width, height;
+        int16_t cardW, cardH, unitX, unitY;
+    } cases[] = {
+        {923, 576, 71, 96, 78, 105},
+        {935, 581, 71, 96, 78, 105}, // extra pixels at the right and bottom are not shown
+        {260, 168, 20, 28, 22, 30},
+    };
+    TempDir dir;
+    for (const Case& c : cases) {
+        TTable table;
+        const std::string path = WriteStrip(dir, "strip.png", c.width, c.height);
+        ASSERT_TRUE(table.LoadCardSet(path.c_str())) << c.width;
+        EXPECT_GE(table.CardLibrary, HINSTANCE_ERROR);
+        EXPECT_EQ(table.CardWidth, c.cardW);
+        EXPECT_EQ(table.CardHeight, c.cardH);
+        EXPECT_EQ(table.UnitX, c.unitX);
+        EXPECT_EQ(table.UnitY, c.unitY);
+        ASSERT_NE(table.Strip, nullptr);
+        EXPECT_EQ(table.Strip->At(c.cardW * 3 + 1, c.cardH * 2 + 1), CellColor(29));
+        EXPECT_EQ(table.BlankPicture, nullptr);
+        EXPECT_EQ(table.Faces[1], nullptr);
+    }
+}
+
+TEST(LoadCardSet, SingleFormLoadsFacesBackAndBlank) {
+    TempDir dir;
+    TTable table;
+    const std::string folder = WriteSingle(dir, "small", 20, 28, true, {7});
+    ASSERT_TRUE(table.LoadCardSet(folder.c_str()));
+    EXPECT_EQ(table.Strip, nullptr);
+    EXPECT_EQ(table.CardWidth, 20);
+    EXPECT_EQ(table.CardHeight, 28);
+    EXPECT_EQ(table.UnitX, 22);
+    EXPECT_EQ(table.UnitY, 30);
+    ASSERT_NE(table.Faces[52], nullptr);
+    EXPECT_EQ(table.Faces[52]->At(0, 0), 0x200000u + 52);
+    EXPECT_EQ(table.Faces[7], nullptr); // a missing face is simply not there
+    ASSERT_NE(table.BackPicture, nullptr);
+    EXPECT_EQ(table.BackPicture->At(0, 0), 0x0000AAu);
+    ASSERT_NE(table.BlankPicture, nullptr);
+    EXPECT_EQ(table.BlankPicture->At(0, 0), 0x00AA00u);
+}
+
+// A set that cannot be loaded, or holds neither CARDS nor BLANK, leaves the pictures and
+// size as they were; the previous module is freed all the same.
+TEST(LoadCardSet, RefusedSetKeepsThePreviousPictures) {
+    TempDir dir;
+    const std::string strip = WriteStrip(dir, "strip.png", 923, 576);
+    const std::string noBlank = WriteSingle(dir, "noblank", 20, 28, false);
+    const std::string tiny = WriteStrip(dir, "tiny.png", 12, 5); // cells of 0 x 0
+    const int modules = LiveModules();
+    for (const std::string& bad : {dir.Path() + "missing.png", noBlank, tiny}) {
+        TTable table;
+        ASSERT_TRUE(table.LoadCardSet(strip.c_str()));
+        HBITMAP before = table.Strip;
+        const int objects = LiveGdiObjects();
+        EXPECT_FALSE(table.LoadCardSet(bad.c_str())) << bad;
+        EXPECT_LT(table.CardLibrary, HINSTANCE_ERROR) << bad;
+        EXPECT_EQ(LiveModules(), modules) << bad;
+        EXPECT_EQ(table.Strip, before) << bad;
+        EXPECT_EQ(LiveGdiObjects(), objects) << bad;
+        EXPECT_EQ(table.CardWidth, 71) << bad;
+        EXPECT_EQ(table.UnitY, 105) << bad;
+    }
+    TTable table;
+    EXPECT_FALSE(table.LoadCardSet(nullptr));
+}
+
+TEST(LoadCardSet, ReplacingASetFreesItsPictures) {
+    TempDir dir;
+    const std::string strip = WriteStrip(dir, "strip.png", 923, 576);
+    const std::string single = WriteSingle(dir, "small", 20, 28);
+    const int objects = LiveGdiObjects(), modules = LiveModules();
+    {
+        TTable table;
+        ASSERT_TRUE(table.LoadCardSet(strip.c_str()));
+        EXPECT_EQ(LiveGdiObjects(), objects + 1);
+        ASSERT_TRUE(table.LoadCardSet(single.c_str()));
+        EXPECT_EQ(table.Strip, nullptr);
+        EXPECT_EQ(LiveGdiObjects(), objects + 54);
+        ASSERT_TRUE(table.LoadCardSet(strip.c_str())); // the same set again loads again
+        ASSERT_TRUE(table.LoadCardSet(strip.c_str()));
+        EXPECT_EQ(table.BackPicture, nullptr);
+        EXPECT_EQ(table.Faces[1], nullptr);
+        EXPECT_EQ(LiveGdiObjects(), objects + 1);
+        EXPECT_EQ(LiveModules(), modules + 1);
+    }
+    EXPECT_EQ(LiveGdiObjects(), objects);
+    EXPECT_EQ(LiveModules(), modules);
+}
+
+// A new card size re-places every pile and card of the game in play, without a new deal.
+TEST(LoadCardSet, NewCardSizeLaysThePilesOutAgain) {
+    TempDir dir;
+    const std::string strip = WriteStrip(dir, "strip.png", 923, 576);
+    const std::string single = WriteSingle(dir, "small", 20, 28);
+    TTable table;
+    ASSERT_TRUE(table.LoadCardSet(single.c_str()));
+    char value[] = "15D0";
+    TPile* pile = TPile::Create(&table, "A1", value);
+    ASSERT_NE(pile, nullptr);
+    table.Piles = pile;
+    for (int16_t code : {1, 2, 3}) {
+        TCard* card = TCard::Create(&table, code, 0, 0);
+        card->Below = pile->Top;
+        if (pile->Top) pile->Top->Above = card;
+        pile->Top = card;
+        ++pile->Count;
+    }
+    TCard* top = pile->Top;
+
+    ASSERT_TRUE(table.LoadCardSet(strip.c_str()));
+    EXPECT_EQ(pile->X, 124);
+    EXPECT_EQ(pile->Y, 9);
+    EXPECT_EQ(pile->Width, 71);
+    EXPECT_EQ(pile->Top, top);
+    EXPECT_EQ(top->X, 124);
+    EXPECT_EQ(top->Y, 9 + 2 * 24);
+    EXPECT_EQ(top->Width, 71);
+    EXPECT_EQ(top->Height, 96);
+
+    ASSERT_TRUE(table.LoadCardSet(single.c_str()));
+    EXPECT_EQ(pile->X, 35);
+    EXPECT_EQ(top->Y, 2 + 2 * 7);
+    EXPECT_EQ(top->Width, 20);
+}
+
+} // namespace
