@@ -1,0 +1,257 @@
+// Card patterns and pile references: the smallest units of the rule language. Every step
+// reads at the one shared read position and leaves it where the next step starts; none
+// reads before the start or past the end of its text.
+#include "model/pile.h"
+#include "model/table.h"
+#include "rules/registry.h"
+#include "util/text.h"
+
+namespace {
+
+bool IsLetter(char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+}
+
+// The values of a face-up card; the previous card counts only when it is face up.
+struct TFaces {
+    bool HasPrevious;
+    int Suit, Rank, PrevSuit, PrevRank;
+};
+
+bool SameColour(int a, int b) {
+    return (a & 1) == (b & 1);
+}
+
+} // namespace
+
+// pileref -> ["+" | "-" | "*"] [count] letter [number]
+// The sign and the count are consumed also when no letter follows; letter and number then
+// keep what they held.
+bool TPile::ReadPileRef(TReadPos& pos, char& letter, uint16_t& number, uint16_t& count,
+                        int16_t& sign) {
+    if (pos.At == nullptr) return false;
+    sign = 0;
+    switch (pos.Peek()) {
+    case '-':
+        sign = -1;
+        pos.Skip();
+        break;
+    case '+':
+        sign = 1;
+        pos.Skip();
+        break;
+    case '*':
+        pos.Skip();
+        break;
+    default:
+        break;
+    }
+    count = util::ReadDecimal(pos.At);
+    if (!IsLetter(pos.Peek())) return false;
+    letter = pos.Peek();
+    pos.Skip();
+    number = util::ReadDecimal(pos.At);
+    return true;
+}
+
+// A reference resolves only with a number. Numbers compare in the 8 bits of a pile's
+// Number; one whose low 8 bits are 0 (256, 512, ...) names no pile, as no pile has
+// number 0.
+TPile* TPile::ResolvePileRef(TReadPos& pos, uint16_t& count, int16_t& sign) {
+    char letter = 0;
+    uint16_t number = 0;
+    if (!ReadPileRef(pos, letter, number, count, sign)) return nullptr;
+    const uint8_t low = uint8_t(number & 0xFF);
+    if (low == 0 || Table == nullptr) return nullptr;
+    return Table->FindPile(letter, low);
+}
+
+namespace {
+
+// "(" pileref ")" in a card test: the bottom card of the named pile, when the reference
+// resolves to a pile with cards and is closed by ")". pos is left on the character after
+// the reference.
+TCard* ReferencedBottom(TPile& owner, TReadPos& pos) {
+    pos.Skip(); // the "("
+    uint16_t count = 0;
+    int16_t sign = 0;
+    TPile* pile = owner.ResolvePileRef(pos, count, sign);
+    if (pile == nullptr || pos.Peek() != ')' || pile->Top == nullptr) return nullptr;
+    return pile->Top->ChainBottom();
+}
+
+// suit -> H|h|C|c|D|d|S|s | X|x | U|u | O|o | "(" pileref ")" | "@" call
+bool MatchSuit(TPile& owner, const TFaces& f, TReadPos& pos) {
+    switch (pos.Peek()) {
+    case 'H':
+        return f.Suit == 0;
+    case 'h':
+        return f.Suit != 0;
+    case 'C':
+        return f.Suit == 1;
+    case 'c':
+        return f.Suit != 1;
+    case 'D':
+        return f.Suit == 2;
+    case 'd':
+        return f.Suit != 2;
+    case 'S':
+        return f.Suit == 3;
+    case 's':
+        return f.Suit != 3;
+    case 'X':
+    case 'x':
+        return true;
+    case 'U':
+        return f.HasPrevious && f.Suit == f.PrevSuit;
+    case 'u':
+        return f.HasPrevious && f.Suit != f.PrevSuit;
+    case 'O':
+        return f.HasPrevious && SameColour(f.Suit, f.PrevSuit);
+    case 'o':
+        return f.HasPrevious && !SameColour(f.Suit, f.PrevSuit);
+    case '(': {
+        TCard* bottom = ReferencedBottom(owner, pos);
+        return bottom && SuitIndex(bottom->Code) == f.Suit;
+    }
+    case '@':
+        return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevSuit : -1), int16_t(f.Suit));
+    default:
+        return false; // also the end of a text cut short after its last test
+    }
+}
+
+// rank -> A|a | 1..9 | 0|T|t | J|j | Q|q | K|k | X|x | S|s | R|r | N|n
+//       | "(" pileref ")" | "@" call
+bool MatchRank(TPile& owner, const TFaces& f, TReadPos& pos) {
+    const char c = pos.Peek();
+    switch (c) {
+    case 'A':
+        return f.Rank == 0;
+    case 'a':
+        return f.Rank != 0;
+    case '1':
+    case '2':
+    case '3':
+    case '4':
+    case '5':
+    case '6':
+    case '7':
+    case '8':
+    case '9':
+        return f.Rank == c - '1';
+    case '0':
+    case 'T':
+        return f.Rank == 9;
+    case 't':
+        return f.Rank != 9;
+    case 'J':
+        return f.Rank == 10;
+    case 'j':
+        return f.Rank != 10;
+    case 'Q':
+        return f.Rank == 11;
+    case 'q':
+        return f.Rank != 11;
+    case 'K':
+        return f.Rank == 12;
+    case 'k':
+        return f.Rank != 12;
+    case 'X':
+    case 'x':
+        return true;
+    case 'S':
+        return f.HasPrevious && f.Rank == f.PrevRank;
+    case 's':
+        return f.HasPrevious && f.Rank != f.PrevRank;
+    case 'R':
+        return f.HasPrevious && f.Rank == f.PrevRank + 1;
+    case 'r':
+        return f.HasPrevious && f.Rank == f.PrevRank - 1;
+    case 'N':
+        return f.HasPrevious && f.Rank == (f.PrevRank + 1) % 13;
+    case 'n':
+        return f.HasPrevious && f.Rank == (f.PrevRank + 12) % 13;
+    case '(': {
+        TCard* bottom = ReferencedBottom(owner, pos);
+        return bottom && RankIndex(bottom->Code) == f.Rank;
+    }
+    case '@':
+        return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevRank : -1), int16_t(f.Rank));
+    default:
+        return false; // a rank character missing at the end of the text fails
+    }
+}
+
+} // namespace
+
+// test -> "YY"             (a face-down card)
+//       | suit rank        (a face-up card)
+// Both positions are always read, so that pos ends behind the whole test.
+bool TPile::MatchCard(TCard* previous, TCard* card, TReadPos& pos) {
+    if (card == nullptr) return false;
+    if (card->Code < 0) {
+        const bool match = pos.Peek() == 'Y' && pos.PeekNext() == 'Y';
+        pos.Skip();
+        pos.Skip();
+        return match;
+    }
+    TFaces f{};
+    f.HasPrevious = previous != nullptr && previous->Code > 0;
+    f.Suit = SuitIndex(card->Code);
+    f.Rank = RankIndex(card->Code);
+    if (f.HasPrevious) {
+        f.PrevSuit = SuitIndex(previous->Code);
+        f.PrevRank = RankIndex(previous->Code);
+    }
+    const bool suit = MatchSuit(*this, f, pos);
+    pos.Skip();
+    const bool rank = MatchRank(*this, f, pos);
+    pos.Skip();
+    return suit && rank;
+}
+
+// position -> section end      (the pattern has run out: any card, or none)
+//           | "!"              (no card)
+//           | "." section end  (no card, or the test before the "." again)
+//           | "." test         (the test after the ".")
+//           | test             (a card that passes the test)
+bool TPile::MatchPosition(TCard* previous, TCard* card, TReadPos& pos) {
+    const char c = pos.Peek();
+    if (IsSectionEnd(c)) return true;
+    if (c == '!') {
+        pos.Skip();
+        return card == nullptr;
+    }
+    if (c == '.') {
+        if (card == nullptr) return true;
+        pos.Skip();
+        if (IsSectionEnd(pos.Peek())) {
+            // Repeat the two characters in front of the "."; a two-character test leaves
+            // pos on the "." again for the next card. A "." with fewer than two
+            // characters before it has no test to repeat.
+            if (!pos.StepBack(3)) return false;
+            return MatchCard(previous, card, pos);
+        }
+        return MatchCard(previous, card, pos);
+    }
+    if (card == nullptr) return false;
+    return MatchCard(previous, card, pos);
+}
+
+// chain -> position { position }   walked from first (with startPrevious before it)
+// along Below (downward) or Above (upward), one position more than there are cards.
+bool TPile::MatchChain(TCard* startPrevious, TCard* first, bool upward, TReadPos& pos) {
+    bool match = MatchPosition(startPrevious, first, pos);
+    if (!match) return false;
+    TCard* current = first;
+    // Once the pattern has run out every further card matches where it stands, so the
+    // rest of the walk is skipped.
+    while (match && current != nullptr && !IsSectionEnd(pos.Peek())) {
+        TCard* next = upward ? current->Above : current->Below;
+        match = MatchPosition(current, next, pos);
+        current = next;
+    }
+    pos.SkipToSectionEnd();
+    return match;
+}

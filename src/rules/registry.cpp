@@ -1,0 +1,164 @@
+#include "rules/registry.h"
+
+#include "util/text.h"
+
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace {
+
+struct TRuleEntry {
+    std::string Name;
+    TRuleFunction Fn = nullptr;
+};
+
+TRuleEntry Entries[MaxRuleFunctions];
+int EntryCount = 0;
+
+// The built-in predicates. prev and cur are suit or rank indexes (-1: no previous card).
+
+// "SUM" N: the values counted from one add up to N; alone, the card's own value is N.
+uint8_t Sum(const char* args, int16_t prev, int16_t cur) {
+    const uint16_t n = util::ReadDecimal(args);
+    return int(prev) + int(cur) == int(n) - 2;
+}
+
+// "MATCH" xy...: some pair (x, y) has x of value prev and y of value cur, a character
+// without a value standing for anything.
+uint8_t Match(const char* args, int16_t prev, int16_t cur) {
+    for (const char* p = args; p[0] != '\0' && p[1] != '\0'; p += 2) {
+        const int16_t x = CharValue(p[0]), y = CharValue(p[1]);
+        if ((x == -1 || x == prev) && (y == -1 || y == cur)) return 1;
+    }
+    return 0;
+}
+
+// "AFTER" sequence: a character of value prev comes before the first one of value cur.
+uint8_t After(const char* args, int16_t prev, int16_t cur) {
+    bool seen = false;
+    for (const char* p = args; *p != '\0'; ++p) {
+        const int16_t v = CharValue(*p);
+        if (v == prev)
+            seen = true;
+        else if (v == cur)
+            return seen;
+    }
+    return 0;
+}
+
+// "NEXT" sequence: the first character of value prev is directly followed by one of
+// value cur.
+uint8_t Next(const char* args, int16_t prev, int16_t cur) {
+    for (const char* p = args; *p != '\0'; ++p)
+        if (CharValue(*p) == prev) return p[1] != '\0' && CharValue(p[1]) == cur;
+    return 0;
+}
+
+struct TBuiltin {
+    const char* Name;
+    TRuleFunction Fn;
+};
+
+// In the order they are entered.
+constexpr TBuiltin Builtins[] = {
+    {"SUM", Sum},
+    {"MATCH", Match},
+    {"AFTER", After},
+    {"NEXT", Next},
+};
+
+} // namespace
+
+bool AddRuleFunction(const char* name, TRuleFunction fn) {
+    if (EntryCount >= MaxRuleFunctions || name == nullptr || name[0] == '\0' || fn == nullptr)
+        return false;
+    int i = EntryCount;
+    // strcmp compares as unsigned bytes; a prefix sorts before the longer name.
+    while (i > 0 && std::strcmp(Entries[i - 1].Name.c_str(), name) > 0) {
+        Entries[i] = std::move(Entries[i - 1]);
+        --i;
+    }
+    Entries[i].Name = name;
+    Entries[i].Fn = fn;
+    ++EntryCount;
+    return true;
+}
+
+void AddBuiltinRuleFunctions() {
+    for (const TBuiltin& b : Builtins) AddRuleFunction(b.Name, b.Fn);
+}
+
+void ClearRuleFunctions() {
+    for (int i = 0; i < EntryCount; ++i) Entries[i] = TRuleEntry{};
+    EntryCount = 0;
+}
+
+int RuleFunctionCount() {
+    return EntryCount;
+}
+
+const char* RuleFunctionName(int index) {
+    if (index < 0 || index >= EntryCount) return nullptr;
+    return Entries[index].Name.c_str();
+}
+
+namespace {
+
+// Reads the characters up to stop into out (at most max of them, upper-cased), and
+// leaves pos on stop. False when the text ends first (pos is then at the end) or when
+// there were more than max characters.
+bool ReadCallPart(TReadPos& pos, char stop, char* out, int max) {
+    int n = 0;
+    bool fits = true;
+    while (!pos.AtEnd() && pos.Peek() != stop) {
+        if (n < max)
+            out[n++] = util::UpperAscii(pos.Peek());
+        else
+            fits = false;
+        pos.Skip();
+    }
+    out[n] = '\0';
+    return fits && !pos.AtEnd();
+}
+
+} // namespace
+
+// call -> ["@"] NAME "(" ARGS ")"
+bool CallRuleFunction(TReadPos& pos, int16_t prev, int16_t cur) {
+    if (pos.Peek() == '@') pos.Skip();
+    char name[MaxRuleNameLength + 1];
+    char args[MaxRuleArgsLength + 1];
+    const bool nameFits = ReadCallPart(pos, '(', name, MaxRuleNameLength);
+    if (pos.AtEnd()) return false;
+    pos.Skip(); // the "("
+    // The arguments are read also after an overlong name, so that pos ends on the ")".
+    if (!ReadCallPart(pos, ')', args, MaxRuleArgsLength) || !nameFits) return false;
+
+    int i = 0;
+    while (i < EntryCount && std::strcmp(Entries[i].Name.c_str(), name) < 0) ++i;
+    if (i < EntryCount && Entries[i].Name == name) return Entries[i].Fn(args, prev, cur) != 0;
+    return false;
+}
+
+namespace {
+
+// The characters of each value 0..12, suits and ranks in one table.
+constexpr const char* CharsOfValue[13] = {"HA1", "C2", "D3", "S4", "5", "6", "7",
+                                          "8",   "9",  "T0", "J",  "Q", "K"};
+
+constexpr std::array<int8_t, 256> MakeCharValues() {
+    std::array<int8_t, 256> values{};
+    for (int8_t& v : values) v = -1;
+    for (int v = 0; v < 13; ++v)
+        for (const char* p = CharsOfValue[v]; *p; ++p) values[uint8_t(*p)] = int8_t(v);
+    return values;
+}
+
+constexpr std::array<int8_t, 256> CharValues = MakeCharValues();
+
+} // namespace
+
+int16_t CharValue(char c) {
+    return CharValues[uint8_t(c)];
+}

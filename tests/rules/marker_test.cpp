@@ -1,0 +1,74 @@
+#include "rules/table_fixture.h"
+
+#include <gtest/gtest.h>
+
+using rules_test::TTestTable;
+
+namespace {
+
+TEST(EmptyPileMarker, ReadsTheFirstCharactersOfTheTexts) {
+    TTestTable t;
+    t.AddPile("F1", {"7H", "KS"}); // a seven at the bottom
+    t.AddPile("E1", {});
+    const struct {
+        const char* drop;
+        const char* take;
+        const char* click;
+        int16_t marker;
+    } rows[] = {
+        // A single simple test in the first "!" alternative.
+        {"!:XK|XX:or", nullptr, nullptr, 65},
+        {"XX:or|!:HA", nullptr, nullptr, 1},
+        {"!:[W1]SA", nullptr, nullptr, 40},
+        {"!:C1", nullptr, nullptr, 14},
+        {"!:D0", nullptr, nullptr, 36},
+        {"!:DT!", nullptr, nullptr, 36},
+        {"!:SK.", nullptr, nullptr, 52},
+        {"!:XA&T=!", nullptr, nullptr, 53},
+        {"!:H9", nullptr, nullptr, 9},
+        {"!:SJ", nullptr, nullptr, 50},
+        {"!:SQ", nullptr, nullptr, 51},
+        {"!:X(F1)", nullptr, nullptr, 59},
+        {"!:H(F1)|XX:", nullptr, nullptr, 7},
+        {"!:XX", nullptr, nullptr, 78},
+        {"!:HX", nullptr, nullptr, 78},
+        // Anything else after the "!".
+        {"!:X(E1)", nullptr, nullptr, 77},
+        {"!:X(Q1)", nullptr, nullptr, 77},
+        {"!:X(F1", nullptr, nullptr, 77},
+        {"!:X(F1)x", nullptr, nullptr, 77},
+        {"!:", nullptr, nullptr, 77},
+        {"!:XKoR.", nullptr, nullptr, 77},
+        {"!:XKoR.|!:HA", nullptr, nullptr, 77}, // only the first "!" alternative counts
+        {"!:xK", nullptr, nullptr, 77},
+        {"!:X", nullptr, nullptr, 77},
+        {"!:H", nullptr, nullptr, 77},
+        {"!:Xz", nullptr, nullptr, 77},
+        {"!:@SUM(13)X", nullptr, nullptr, 77},
+        {"!:[W1", nullptr, nullptr, 77},
+        {"!", nullptr, nullptr, 77},
+        {"XX:|!", nullptr, nullptr, 77},
+        // No "!" alternative: the plain picture, whatever the other texts say.
+        {":XX", nullptr, nullptr, 75},
+        {"XX:|:", nullptr, ":<W1", 75},
+        // Without a drop rule: a click that fills or acts on the empty pile.
+        {nullptr, "XX:", ":<W1", 75},
+        {nullptr, nullptr, ":<W1", 76},
+        {nullptr, nullptr, "!:<W1", 76},
+        {nullptr, nullptr, "XX:>W1", 75},
+        {nullptr, nullptr, "XX:>W1|:<W2", 76},
+        {nullptr, nullptr, "XX:>W1|!", 76},
+        {nullptr, nullptr, ":", 75},
+        {nullptr, nullptr, ":>W1", 75},
+        {nullptr, nullptr, nullptr, 75},
+    };
+    int n = 0;
+    for (const auto& row : rows) {
+        const std::string key = "M" + std::to_string(++n);
+        TPile* pile = t.AddPile(key.c_str(), {}, {row.drop, row.take, nullptr, row.click});
+        EXPECT_EQ(pile->EmptyPileMarker(), row.marker)
+            << (row.drop ? row.drop : "-") << " / " << (row.click ? row.click : "-");
+    }
+}
+
+} // namespace
