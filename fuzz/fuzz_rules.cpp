@@ -1,0 +1,116 @@
+// Feeds arbitrary rule texts to the move-rule check (as a drop and as a take), to the
+// condition and source readers, and to the empty-pile marker, on a small fixed table.
+// The text is copied into a buffer of exactly its length plus the terminating zero, so
+// that any read past the end is caught.
+#include "model/card.h"
+#include "model/pile.h"
+#include "model/table.h"
+#include "rules/registry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+
+namespace {
+
+uint8_t Answer(const char* args, int16_t prev, int16_t cur) {
+    return args[0] != '\0' && (prev + cur) % 2 == 0;
+}
+
+TCard* Chain(TTable& table, std::initializer_list<int16_t> codes) {
+    TCard* top = nullptr;
+    for (int16_t code : codes) {
+        TCard* c = TCard::Create(&table, code, 0, 0);
+        c->Below = top;
+        if (top) top->Above = c;
+        top = c;
+    }
+    return top;
+}
+
+struct TFixture {
+    TTable Table;
+    TCard* Moving = nullptr; // bottom card of a detached chain of three
+    TCard* MovingTop = nullptr;
+    TPile* Target = nullptr;
+    TPile* Source = nullptr;
+    TPile* Empty = nullptr;
+
+    TPile* Add(const char* key, std::initializer_list<int16_t> codes) {
+        char value[] = "0 0";
+        TPile* pile = TPile::Create(&Table, key, value);
+        pile->Top = codes.size() ? Chain(Table, codes) : nullptr;
+        pile->Count = int16_t(codes.size());
+        pile->Next = Table.Piles;
+        Table.Piles = pile;
+        return pile;
+    }
+
+    TFixture() {
+        AddBuiltinRuleFunctions();
+        AddRuleFunction("ANSWER", Answer);
+        // Keys in section order; face-down cards are negative codes.
+        Target = Add("T1", {-10, 25, 11});
+        Add("T2", {-40, -41, 42});
+        Empty = Add("F1", {});
+        Add("F2", {1, 2, 3});
+        Source = Add("W1", {13, 26});
+        TPile* dragging = Add("S1", {-5});
+        dragging->Dragged = Chain(Table, {44, 30});
+        Add("a1", {52});
+        Add("X255", {7});
+        MovingTop = Chain(Table, {12, 24, 10});
+        Moving = MovingTop->ChainBottom();
+    }
+    ~TFixture() {
+        for (TPile* p = Table.Piles; p; p = p->Next) {
+            delete p->Dragged;
+            p->Dragged = nullptr;
+        }
+        delete MovingTop;
+    }
+};
+
+TFixture& Fixture() {
+    static TFixture* fixture = new TFixture; // lives for the whole run
+    return *fixture;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    TFixture& f = Fixture();
+    std::unique_ptr<char[]> text(new char[size + 1]);
+    std::memcpy(text.get(), data, size);
+    text[size] = '\0';
+    const char* rule = text.get();
+
+    // A drop onto a pile with cards and onto an empty one, with a source pile.
+    f.Target->CheckMoveRule(rule, f.Source, f.Moving, f.Target->Top);
+    f.Empty->CheckMoveRule(rule, f.Source, f.Moving, nullptr);
+    // Takes: the top card, a card from the middle, the bottom card.
+    TCard* top = f.Target->Top;
+    f.Target->CheckMoveRule(rule, nullptr, top, top->Below);
+    f.Target->CheckMoveRule(rule, nullptr, top->Below, top->Below->Below);
+    TCard* bottom = top->ChainBottom();
+    f.Target->CheckMoveRule(rule, nullptr, bottom, nullptr);
+
+    // The readers the action texts share, at the start of the text.
+    TReadPos pos(rule);
+    f.Target->CheckConditions(pos, f.Moving);
+    pos = TReadPos(rule);
+    f.Target->CheckSources(pos, f.Source, 3);
+
+    // The marker, with the text as drop rule and as click actions.
+    char* savedDrop = f.Empty->DropRule;
+    char* savedClick = f.Empty->ClickActions;
+    f.Empty->DropRule = text.get();
+    f.Empty->EmptyPileMarker();
+    f.Empty->DropRule = nullptr;
+    f.Empty->ClickActions = text.get();
+    f.Empty->EmptyPileMarker();
+    f.Empty->DropRule = savedDrop;
+    f.Empty->ClickActions = savedClick;
+    return 0;
+}
