@@ -62,12 +62,13 @@ class Painter {
             return color({(p.x - x_) / k, (p.y - y_) / k});
         });
     }
-    // Limits painting to the design-space rows [y0, y1), and back to the whole cell.
-    void ClipRows(double y0, double y1) {
+    // Limits painting to a design-space rectangle, and back to the whole cell.
+    void ClipTo(double x0, double y0, double x1, double y1) {
         const double k = t_.Scale();
-        c_.Clip(x_, y_ + int(std::lround(y0 * k)), x_ + w_, y_ + int(std::lround(y1 * k)));
+        auto at = [k](int origin, double v) { return origin + int(std::lround(v * k)); };
+        c_.Clip(at(x_, x0), at(y_, y0), at(x_, x1), at(y_, y1));
     }
-    void NoClipRows() { c_.Clip(x_, y_, x_ + w_, y_ + h_); }
+    void NoClip() { c_.Clip(x_, y_, x_ + w_, y_ + h_); }
     // A further transform applied to everything painted, in design space.
     void SetExtra(const Affine& a) { extra_ = a; }
     double Scale() const { return t_.Scale(); }
@@ -223,34 +224,41 @@ void CourtHalf(Painter& p, const Court& c) {
 
     // The robe over the shoulders, with its trim and a panel down the front.
     const Shape robe = Shape().Polygon(Path()
-                                           .MoveTo({15.5, 48.5})
-                                           .LineTo({16.5, 40})
-                                           .CubicTo({17.5, 35.5}, {24, 33.5}, {30, 32.5})
-                                           .LineTo({41, 32.5})
-                                           .CubicTo({47, 33.5}, {53.5, 35.5}, {54.5, 40})
-                                           .LineTo({55.5, 48.5})
+                                           .MoveTo({18.5, 48.5})
+                                           .LineTo({19.2, 42})
+                                           .CubicTo({20, 38}, {25, 36}, {30.5, 35.2})
+                                           .LineTo({40.5, 35.2})
+                                           .CubicTo({46, 36}, {51, 38}, {51.8, 42})
+                                           .LineTo({52.5, 48.5})
                                            .Points());
     p.Fill(robe, c.Robe);
     p.Outline(robe, 0.4, kInk);
-    const Shape panel = Shape().Polygon({{31, 37}, {40, 37}, {41.5, 48.5}, {29.5, 48.5}});
+    const Shape panel = Shape().Polygon({{31.6, 39.5}, {39.4, 39.5}, {40.4, 48.5}, {30.6, 48.5}});
     p.Fill(panel, c.Trim);
     p.Outline(panel, 0.7, kGold);
     // A row of small suit symbols down the panel.
     Shape marks;
-    marks.Add(Placed(SuitShape(c.Suit), {cx, 41}, 4.0))
-        .Add(Placed(SuitShape(c.Suit), {cx, 46}, 4.0));
+    marks.Add(Placed(SuitShape(c.Suit), {cx, 42.6}, 3.4))
+        .Add(Placed(SuitShape(c.Suit), {cx, 46.6}, 3.4));
     p.Fill(marks, IsRed(c.Suit) ? kGold : kWhite);
     // Gold studs on the shoulders.
     Shape studs;
-    for (Vec v :
-         Polyline({{20.5, 43.5}, {24.5, 39.5}, {46.5, 39.5}, {50.5, 43.5}, {22.5, 47}, {48.5, 47}}))
+    for (Vec v : Polyline(
+             {{22.8, 44.5}, {26.2, 41.2}, {44.8, 41.2}, {48.2, 44.5}, {24.5, 47.5}, {46.5, 47.5}}))
         studs.Circle(v, 0.9);
     p.Fill(studs, kGold);
+    // The hand that holds the sword, flower or halberd, out of the sleeve.
+    const Vec hand = c.Rank == 13   ? Vec{52, 43.2}
+                     : c.Rank == 12 ? Vec{51.6, 40.6}
+                                    : Vec{52.5, 42.2};
+    p.Fill(Shape().Circle(hand, 1.7), kSkin);
+    p.Outline(Shape().Circle(hand, 1.7), 0.35, kInk);
     // The collar.
-    p.Fill(Shape().Stroke(Path().MoveTo({24, 34}).QuadTo({cx, 41}, {47, 34}).Points(), 1.3), kGold);
+    p.Fill(Shape().Stroke(Path().MoveTo({25.2, 36.6}).QuadTo({cx, 43}, {45.8, 36.6}).Points(), 1.3),
+           kGold);
 
     // Neck, head and face.
-    p.Fill(Shape().RoundRect(33, 28, 38, 35, 1), kSkin);
+    p.Fill(Shape().RoundRect(33, 28, 38, 37, 1), kSkin);
     const Shape head = Shape().Polygon(Path().Arc({cx, 23.5}, 5.1, 6.1, 0, 2 * kPi).Points());
     if (c.Rank == 11) // short hair peeping out under the cap
         p.Fill(Shape()
@@ -326,7 +334,8 @@ void CourtHalf(Painter& p, const Court& c) {
         p.Outline(cap, 0.35, kInk);
         p.Fill(Shape().Capsule({28.2, 18}, {42.8, 18}, 0.9), kGold);
         const Shape feather = Shape().Stroke(
-            Path().MoveTo({40, 15}).CubicTo({43, 10}, {47, 9}, {49.5, 10.5}).Points(), 1.1);
+            Path().MoveTo({40, 15}).CubicTo({42.5, 11.5}, {45.5, 10.6}, {48.2, 11.6}).Points(),
+            1.1);
         p.Fill(feather, IsRed(c.Suit) ? kRed : kWhite);
         p.Outline(feather, 0.3, kInk);
     }
@@ -343,16 +352,14 @@ void CourtCard(Painter& p, int rank, int suit) {
                                    : Rgb(0x6B4423)};
     const Shape frame = Shape().RoundRect(kFrameL, kFrameT, kFrameR, kFrameB, 1.2);
     p.Fill(frame, Rgb(0xFFF8E6));
-    p.ClipRows(kFrameT, kMiddle.y);
+    p.ClipTo(kFrameL, kFrameT, kFrameR, kMiddle.y);
     CourtHalf(p, court);
-    p.ClipRows(kMiddle.y, kFrameB);
+    p.ClipTo(kFrameL, kMiddle.y, kFrameR, kFrameB);
     p.SetExtra(kTurned);
     CourtHalf(p, court);
     p.SetExtra({});
-    p.NoClipRows();
-    // The frame's edges and the line between the two halves are drawn last, over both.
-    p.Outline(Shape().RoundRect(kFrameL - 0.3, kFrameT - 0.3, kFrameR + 0.3, kFrameB + 0.3, 1.4),
-              4.5, kWhite);
+    p.NoClip();
+    // The frame's edge and the line between the two halves are drawn last, over both.
     p.Outline(frame, 0.7, SuitColor(suit));
     p.Fill(Shape().Capsule({kFrameL + 0.5, kMiddle.y}, {kFrameR - 0.5, kMiddle.y}, 0.3),
            SuitColor(suit));
