@@ -52,3 +52,31 @@ bool TTable::RecordPut(TPile* pile, TCard* card) {
     entry->Destination = pile;
     return true;
 }
+
+// Takes back the newest group of complete entries, newest first: each chain goes back to
+// the pile it came from with the face its bottom card had when it was taken. Nothing of
+// the replay is journaled and no automatic action runs. False when there is nothing to
+// take back.
+bool TTable::Undo() {
+    while (UndoStack && !UndoStack->Destination) PopUndo();
+    if (!UndoStack) return false;
+    Undoing = true;
+    bool groupStart = false;
+    do {
+        TUndoRecord* entry = UndoStack;
+        TPile* from = entry->Destination;
+        TPile* to = entry->Source;
+        // Entries are undone newest first, so the entry's card lies on its destination
+        // with exactly the cards that its move put there above it. Should it not (the
+        // journal was not emptied when it had to be), the entry is dropped untouched.
+        TCard* chain = (from && to) ? from->TakeChain(entry->Card, false) : nullptr;
+        if (chain) {
+            chain->SetFace(entry->FaceSign);
+            if (!to->MoveChain(chain, from, false)) from->MoveChain(chain, from, false);
+        }
+        groupStart = entry->GroupStart;
+        PopUndo();
+    } while (!groupStart && UndoStack);
+    Undoing = false;
+    return true;
+}

@@ -1,0 +1,169 @@
+// The deck, its shuffle and the deal of a game's piles by their DealSpec texts.
+#include "model/pile.h"
+#include "model/table.h"
+#include "util/random.h"
+#include "util/text.h"
+
+#include <vector>
+
+namespace {
+
+int16_t DeckSlotsInPlay(int16_t deckSize) {
+    if (deckSize < 0) return 0;
+    return deckSize > MaxDeckSlots ? MaxDeckSlots : deckSize;
+}
+
+// A deal of one card: it goes on top of the pile unless the pile is full, in which case
+// it has left the deck all the same and is lost to this deal.
+void DealCard(TPile* pile, int16_t code) {
+    if (code == 0) return;
+    TCard* card = TCard::Create(pile->Table, code, 0, 0);
+    if (card && !pile->PutChain(card, nullptr, false)) delete card;
+}
+
+// rank -> "A" | "1".."9" | "0" | "T" | "J" | "Q" | "K" | any other (the ace)
+int16_t RankValue(char c) {
+    if (c >= '1' && c <= '9') return int16_t(c - '0');
+    switch (c) {
+    case '0':
+    case 'T':
+        return 10;
+    case 'J':
+        return 11;
+    case 'Q':
+        return 12;
+    case 'K':
+        return 13;
+    default:
+        return 1;
+    }
+}
+
+int16_t SuitBase(char c) {
+    switch (c) {
+    case 'H':
+        return 0;
+    case 'C':
+        return 13;
+    case 'D':
+        return 26;
+    case 'S':
+        return 39;
+    default:
+        return -1;
+    }
+}
+
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// DealSpec -> { item } end
+// end      -> the end of the text | "0" where an item begins
+// item     -> [ sign ] ( suit rank | [ count ] )
+// sign     -> "-" (face down) | "+" | "*" (face up)
+// suit     -> "H" | "C" | "D" | "S"
+// count    -> digits (none, and 0, mean one card)
+// A character where an item begins that is none of these is passed over, so that every
+// text ends its deal.
+void DealSpecTo(TPile* pile, const char* spec) {
+    TTable* table = pile->Table;
+    const char* p = spec;
+    for (;;) {
+        const char c = *p;
+        if (c == '\0' || c == '0') return;
+        if (c != '-' && c != '+' && c != '*' && SuitBase(c) < 0 && !IsDigit(c)) {
+            ++p;
+            continue;
+        }
+        int16_t sign = 1;
+        if (c == '-') {
+            sign = -1;
+            ++p;
+        } else if (c == '+' || c == '*') {
+            ++p;
+        }
+        const int16_t base = SuitBase(*p);
+        if (base >= 0) {
+            ++p;
+            // A suit letter that ends the text names the ace; the text ends there.
+            const int16_t rank = RankValue(*p);
+            if (*p != '\0') ++p;
+            DealCard(pile, int16_t(table->TakeFromDeck(int16_t(base + rank)) * sign));
+            continue;
+        }
+        const uint16_t number = util::ReadDecimal(p);
+        const int32_t n = number < 1 ? 1 : number;
+        for (int32_t i = 0; i < n && table->DeckLeft > 0; ++i)
+            DealCard(pile, int16_t(table->DrawFromDeck() * sign));
+    }
+}
+
+} // namespace
+
+// Refills the deck with its four packs in order and shuffles the slots in play: every
+// slot is exchanged with one drawn from the whole range. Always true.
+bool TTable::ShuffleDeck() {
+    for (int i = 1; i <= MaxDeckSlots; ++i) Deck[i] = uint8_t((i - 1) % 52 + 1);
+    const int16_t size = DeckSlotsInPlay(DeckSize);
+    for (int i = 1; i <= size; ++i) {
+        const int j = util::Random(size) + 1;
+        const uint8_t held = Deck[i];
+        Deck[i] = Deck[j];
+        Deck[j] = held;
+    }
+    DeckLeft = size;
+    return true;
+}
+
+// The card in slot DeckLeft, the top of the undealt deck; 0 when the deck is used up.
+int16_t TTable::DrawFromDeck() {
+    if (DeckLeft <= 0) return 0;
+    if (DeckLeft > MaxDeckSlots) DeckLeft = MaxDeckSlots;
+    return Deck[DeckLeft--];
+}
+
+// Takes the named card (1..52) out of the undealt deck: the lowest slot holding it gets
+// the card from the top of the undealt deck. The code, or 0 when no such card is left.
+int16_t TTable::TakeFromDeck(int16_t code) {
+    if (DeckLeft > MaxDeckSlots) DeckLeft = MaxDeckSlots;
+    for (int i = 1; i <= DeckLeft; ++i) {
+        if (Deck[i] != code) continue;
+        Deck[i] = Deck[DeckLeft];
+        Deck[DeckLeft] = uint8_t(code);
+        --DeckLeft;
+        return code;
+    }
+    return 0;
+}
+
+// Deals the deck as it stands, from its top, to every pile: the journal is emptied
+// first (nothing before a deal can be undone), then every pile is dealt and arranged. A
+// press in progress is ended first, as the chain it holds is about to be destroyed.
+bool TTable::DealGame() {
+    CancelPress();
+    while (PopUndo()) {
+    }
+    DeckLeft = DeckSlotsInPlay(DeckSize);
+    if (Piles) {
+        Piles->DealPile();
+        Piles->Arrange(true);
+    }
+    return true;
+}
+
+// Clears this pile and every pile after it in the list, then deals them by their DealSpec
+// texts in the order of their keys in the game section (the list's end first). Always
+// true.
+bool TPile::DealPile() {
+    std::vector<TPile*> piles;
+    for (TPile* p = this; p; p = p->Next) {
+        delete p->Top;
+        p->Top = nullptr;
+        p->Count = 0;
+        piles.push_back(p);
+    }
+    for (auto it = piles.rbegin(); it != piles.rend(); ++it)
+        if ((*it)->DealSpec) DealSpecTo(*it, (*it)->DealSpec);
+    return true;
+}

@@ -1,0 +1,182 @@
+// The deck, its seeded shuffle and the deal by DealSpec texts.
+#include "support/game_table.h"
+#include "util/random.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::Cards;
+using testing_support::ExpectConsistent;
+using testing_support::TGameTable;
+
+std::vector<int> DeckSlots(const TTable& t, int from, int to) {
+    return std::vector<int>(t.Deck + from, t.Deck + to + 1);
+}
+
+// The deck in order (no shuffle): slot i holds ((i - 1) mod 52) + 1, dealt from slot
+// DeckLeft downward, so the first card dealt is the spades king of the last pack in play.
+void UnshuffledDeck(TTable& t) {
+    for (int i = 1; i <= MaxDeckSlots; ++i) t.Deck[i] = uint8_t((i - 1) % 52 + 1);
+    t.DeckLeft = t.DeckSize;
+}
+
+TEST(Deal, DealSpecGrammar) {
+    // Each spec is dealt to one pile from the unshuffled deck (top card: SK, then SQ, ...).
+    struct Row {
+        const char* spec;
+        const char* cards; // bottom first
+    } rows[] = {
+        {"-5+1", "-SK -SQ -SJ -S0 -S9 S8"}, // face-up card on top
+        {"7", "SK SQ SJ S0 S9 S8 S7"},
+        {"-", "-SK"},             // a lone sign deals one card
+        {"HA", "HA"},             // a named card
+        {"-SK3", "-SK SQ SJ S0"}, // the sign belongs to one item only
+        {"H10", "HA"},            // "1" is the ace, then "0" ends the text
+        {"0", ""},                // a lone 0 deals nothing
+        {"-0", "-SK"},            // after a sign, 0 is a count: one card
+        {"0-5", ""},              // 0 where an item begins ends the text
+        {"S0", "S0"},             // rank 0 is the ten
+        {"ST", "S0"},
+        {"SX", "SA"}, // any other rank character is the ace
+        {"D", "DA"},  // a suit letter at the end names the ace, and the text ends
+        {"*2+H2", "SK SQ H2"},
+        {"10", "SK SQ SJ S0 S9 S8 S7 S6 S5 S4"}, // inside a count 0 is a digit
+        {"2 1", "SK SQ SJ"},                     // a blank between items is passed over
+        {"x", ""},                               // so is any other stray character
+        {"-x", "-SK"},                           // a sign before it still deals its one card
+        {"h2", "SK SQ"},                         // lower case is no suit: passed over, then a count
+    };
+    for (const Row& row : rows) {
+        TGameTable g({std::string("A1=0.0,") + row.spec});
+        UnshuffledDeck(g.T);
+        ASSERT_TRUE(g.P("A1")->DealPile());
+        EXPECT_EQ(Cards(g.P("A1")), row.cards) << row.spec;
+        ExpectConsistent(g.T);
+    }
+}
+
+TEST(Deal, NamedCardsComeOutOfTheUndealtDeck) {
+    // Two decks: each of two piles gets an ace of hearts, a third gets nothing.
+    TGameTable g({"A1=0.0,HA", "A2=10.0,HA", "A3=20.0,HA"}, 2);
+    UnshuffledDeck(g.T);
+    g.T.DealGame();
+    EXPECT_EQ(Cards(g.P("A1")), "HA");
+    EXPECT_EQ(Cards(g.P("A2")), "HA");
+    EXPECT_EQ(Cards(g.P("A3")), "");
+    EXPECT_EQ(g.T.DeckLeft, 102);
+}
+
+TEST(Deal, TakeFromDeckMovesTheTopCardIntoTheGap) {
+    TTable t;
+    t.DeckSize = 52;
+    UnshuffledDeck(t);
+    EXPECT_EQ(t.TakeFromDeck(1), 1); // slot 1 gets the top card (52)
+    EXPECT_EQ(t.Deck[1], 52);
+    EXPECT_EQ(t.Deck[52], 1);
+    EXPECT_EQ(t.DeckLeft, 51);
+    EXPECT_EQ(t.TakeFromDeck(1), 0); // no longer in the undealt part
+    EXPECT_EQ(t.DeckLeft, 51);
+    EXPECT_EQ(t.DrawFromDeck(), 51);
+    t.DeckLeft = 0;
+    EXPECT_EQ(t.DrawFromDeck(), 0);
+    EXPECT_EQ(t.DeckLeft, 0);
+}
+
+TEST(Deal, FullPileLosesTheRest) {
+    // M3 and five cards: three are put, two leave the deck and are lost.
+    TGameTable g({"A1=0.0M3,5", "B1=10.0,1"});
+    UnshuffledDeck(g.T);
+    g.T.DealGame();
+    EXPECT_EQ(Cards(g.P("A1")), "SK SQ SJ");
+    EXPECT_EQ(Cards(g.P("B1")), "S8");
+    ExpectConsistent(g.T);
+}
+
+TEST(Deal, LaterKeysGetFewerCardsWhenTheDeckRunsOut) {
+    TGameTable g({"A1=0.0,30", "A2=10.0,30", "A3=20.0,30"});
+    UnshuffledDeck(g.T);
+    g.T.DealGame();
+    EXPECT_EQ(g.P("A1")->Count, 30);
+    EXPECT_EQ(g.P("A2")->Count, 22);
+    EXPECT_EQ(g.P("A3")->Count, 0);
+    EXPECT_EQ(g.T.DeckLeft, 0);
+}
+
+TEST(Deal, EmptyDealSpecAndRedealClearThePiles) {
+    TGameTable g({"A1=0.0,,X", "A2=10.0,3"});
+    UnshuffledDeck(g.T);
+    testing_support::Lay(g.P("A1"), "HA H2");
+    g.T.DealGame();
+    EXPECT_EQ(Cards(g.P("A1")), "");
+    EXPECT_EQ(Cards(g.P("A2")), "SK SQ SJ");
+    g.T.DealGame();
+    EXPECT_EQ(Cards(g.P("A2")), "SK SQ SJ");
+    ExpectConsistent(g.T);
+}
+
+TEST(Deal, DealPlacesEveryCard) {
+    TGameTable g({"A1=0D0,3"});
+    UnshuffledDeck(g.T);
+    g.T.DealGame();
+    TPile* a = g.P("A1");
+    ASSERT_EQ(a->Count, 3);
+    EXPECT_EQ(a->Top->Y, a->Y + 2 * (96 / 4));
+    EXPECT_EQ(a->Top->Width, 71);
+}
+
+// Golden deck for seed 1: a change to the shuffle or the random source shows here.
+TEST(Shuffle, SeededDeckIsFixed) {
+    TTable t;
+    t.DeckSize = 52;
+    util::SeedRandom(1);
+    ASSERT_TRUE(t.ShuffleDeck());
+    EXPECT_EQ(t.DeckLeft, 52);
+    const std::vector<int> golden = {0};
+    EXPECT_EQ(DeckSlots(t, 1, 52), golden);
+}
+
+TEST(Shuffle, EveryPackStaysWholeAndSlotsBeyondPlayStayInOrder) {
+    for (int decks : {1, 2, 4}) {
+        TTable t;
+        t.DeckSize = int16_t(52 * decks);
+        util::SeedRandom(7 + decks);
+        t.ShuffleDeck();
+        std::vector<int> inPlay = DeckSlots(t, 1, t.DeckSize);
+        std::sort(inPlay.begin(), inPlay.end());
+        for (int i = 0; i < t.DeckSize; ++i) EXPECT_EQ(inPlay[i], i / decks + 1) << decks;
+        for (int i = t.DeckSize + 1; i <= MaxDeckSlots; ++i) EXPECT_EQ(t.Deck[i], (i - 1) % 52 + 1);
+    }
+}
+
+TEST(Shuffle, RedealReproducesTheDealAndNewChangesIt) {
+    TGameTable g({"A1=0.0,-5+1", "A2=10.0,HA-SK", "A3=20.0,20"});
+    util::SeedRandom(42);
+    g.T.ShuffleDeck();
+    g.T.DealGame();
+    const std::string first = testing_support::Snapshot(g.T);
+    g.T.DealGame();
+    EXPECT_EQ(testing_support::Snapshot(g.T), first);
+    g.T.ShuffleDeck();
+    g.T.DealGame();
+    EXPECT_NE(testing_support::Snapshot(g.T), first);
+    ExpectConsistent(g.T);
+}
+
+TEST(Shuffle, SameSeedSameDeal) {
+    std::string deals[2];
+    for (std::string& deal : deals) {
+        TGameTable g({"A1=0.0,10", "A2=10.0,-3+2"});
+        util::SeedRandom(2024);
+        g.T.ShuffleDeck();
+        g.T.DealGame();
+        deal = testing_support::Snapshot(g.T);
+    }
+    EXPECT_EQ(deals[0], deals[1]);
+}
+
+} // namespace

@@ -1,0 +1,101 @@
+// The pile instructions box: which key is read and how its text is composed.
+#include "platform/profile.h"
+#include "platform/user.h"
+#include "support/fixtures.h"
+#include "support/game_table.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+using testing_support::Lay;
+using testing_support::TempDir;
+using testing_support::TGameTable;
+
+struct TShown {
+    bool result;
+    size_t boxes;
+    std::string caption, text;
+};
+
+// Shows the instructions at (x, y) of a table with F1 (3 cards, one face down) at
+// (7, 9), the empty G1 at (85, 9) and H1 at (163, 9), from a file with the given
+// [Test] lines.
+TShown Show(const std::string& lines, int16_t x, int16_t y) {
+    TempDir dir;
+    const std::string file = dir.Write("GAMES.INI", "[Test]\n" + lines);
+    profile::FlushCache();
+    TGameTable g({"F1=0.0", "G1=10.0", "H1=20.0"});
+    Lay(g.P("F1"), "-HA H2 H3");
+    Lay(g.P("H1"), "SK");
+    RecordedMessageBoxes().clear();
+    TShown shown;
+    shown.result = g.T.ShowPileHelp(file, x, y);
+    shown.boxes = RecordedMessageBoxes().size();
+    if (shown.boxes) {
+        shown.caption = RecordedMessageBoxes()[0].Caption;
+        shown.text = RecordedMessageBoxes()[0].Text;
+        EXPECT_EQ(RecordedMessageBoxes()[0].Style, 0);
+    }
+    return shown;
+}
+
+TEST(ShowPileHelp, ComposesCaptionAndText) {
+    struct Row {
+        const char* lines;
+        int16_t x, y;
+        bool shown;
+        const char* caption;
+        const char* text;
+    } rows[] = {
+        {"HELP_F=Foundation,Build up by suit.\\nKings last.\n", 40, 40, true, "Foundation",
+         "Build up by suit.\r\nKings last.\r\n\r\nThis pile contains 3 card(s)."},
+        // An empty pile found by its base counts 0 cards.
+        {"HELP_G=Space,Anything.\n", 120, 40, true, "Space",
+         "Anything.\r\n\r\nThis pile contains 0 card(s)."},
+        // Only the first comma separates; a lone backslash stays.
+        {"HELP_F=Cap,a,b \\ c\\\n", 40, 40, true, "Cap",
+         "a,b \\ c\\\r\n\r\nThis pile contains 3 card(s)."},
+        // Beside the piles: the general instructions, without a count.
+        {"HELP=Game,Play well.\\nGood luck.\n", 400, 400, true, "Game", "Play well.\r\nGood luck."},
+        {"HELP_F=No comma here\n", 40, 40, false, "", ""},
+        {"HELP_F=,No caption\n", 40, 40, false, "", ""},
+        {"HELP_F=No text,\n", 40, 40, false, "", ""},
+        {"HELP_F=\n", 40, 40, false, "", ""},
+        // A pile whose letter has no key shows nothing, HELP or not.
+        {"HELP=Game,Play well.\n", 200, 40, false, "", ""},
+        // The pile's letter is the key; its number is not.
+        {"HELP_H=Stock,Click me.\n", 200, 40, true, "Stock",
+         "Click me.\r\n\r\nThis pile contains 1 card(s)."},
+    };
+    for (const Row& row : rows) {
+        const TShown shown = Show(row.lines, row.x, row.y);
+        EXPECT_EQ(shown.result, row.shown) << row.lines;
+        EXPECT_EQ(shown.boxes, row.shown ? 1u : 0u) << row.lines;
+        EXPECT_EQ(shown.caption, row.caption) << row.lines;
+        EXPECT_EQ(shown.text, row.text) << row.lines;
+    }
+}
+
+TEST(ShowPileHelp, LongestValueIsHeldWhole) {
+    // A value at the read capacity: the whole text and the appended count are shown.
+    const std::string text(250, 'x');
+    const TShown shown = Show("HELP_F=Cap," + text + "\n", 40, 40);
+    ASSERT_TRUE(shown.result);
+    EXPECT_EQ(shown.text, text + "\r\n\r\nThis pile contains 3 card(s).");
+}
+
+TEST(ShowPileHelp, NothingWithoutPilesOrGame) {
+    TempDir dir;
+    const std::string file = dir.Write("GAMES.INI", "[Test]\nHELP=Game,Text\n");
+    RecordedMessageBoxes().clear();
+    TTable empty;
+    EXPECT_FALSE(empty.ShowPileHelp(file, 0, 0));
+    TGameTable g({"F1=0.0"});
+    EXPECT_FALSE(g.T.ShowPileHelp(dir.Path() + "MISSING.INI", 400, 400));
+    EXPECT_TRUE(RecordedMessageBoxes().empty());
+}
+
+} // namespace

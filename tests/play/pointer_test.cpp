@@ -1,0 +1,222 @@
+// Pointer play: press, drag, drop, click and the turning over of a face-down card.
+// Cards are 71 x 96; grid place "0.0" is at (7, 9), "10.0" at (85, 9), "20.0" at (163, 9).
+#include "play/undo.h"
+#include "support/game_table.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::Cards;
+using testing_support::ExpectConsistent;
+using testing_support::JournalSize;
+using testing_support::Lay;
+using testing_support::Snapshot;
+using testing_support::TGameTable;
+
+void Click(TTable& t, int16_t x, int16_t y) {
+    t.PointerDown(x, y);
+    t.PointerUp(x, y);
+}
+
+void DragTo(TTable& t, int16_t x, int16_t y, int16_t toX, int16_t toY) {
+    t.PointerDown(x, y);
+    t.PointerMove(int16_t(x + 1), y);
+    t.PointerUp(toX, toY);
+}
+
+TEST(Press, HitsByTheCardRectangle) {
+    struct Row {
+        int16_t x, y;
+        const char* pile; // nullptr: no pile takes the press
+    } rows[] = {
+        {7, 9, "A1"},                                        // left and top edges are inside
+        {77, 104, "A1"},                                     // last pixel
+        {78, 50, nullptr},                                   // x = X + Width is outside
+        {40, 105, nullptr}, {6, 50, nullptr}, {85, 9, "B1"}, // an empty pile by its base
+        {163, 9, nullptr}, // a HideWhenEmpty pile has no base to hit
+        {241, 9, nullptr}, // nor has a Hidden one
+    };
+    for (const Row& row : rows) {
+        TGameTable g({"A1=0.0,,:,:", "B1=10.0", "C1=20.0I", "D1=30.0U"});
+        Lay(g.P("A1"), "HA");
+        EXPECT_EQ(g.T.PointerDown(row.x, row.y), row.pile != nullptr) << row.x << "," << row.y;
+        EXPECT_EQ(g.T.DragPile, row.pile ? g.P(row.pile) : nullptr) << row.x << "," << row.y;
+        g.T.PointerUp(row.x, row.y);
+        EXPECT_EQ(g.T.DragPile, nullptr);
+        ExpectConsistent(g.T);
+    }
+}
+
+TEST(Press, TakesFromTheGrabbedCardUpAndMovesItUnderThePointer) {
+    TGameTable g({"A1=0.0D0,,,:"});
+    TPile* a = g.P("A1");
+    Lay(a, "HA H2 H3 H4");
+    TCard* h2 = a->Top->Below->Below;
+    ASSERT_EQ(h2->Y, 9 + 24);
+    ASSERT_TRUE(g.T.PointerDown(10, 40)); // on H2's visible strip
+    EXPECT_EQ(a->Grabbed, h2);
+    EXPECT_EQ(a->Dragged, h2->Above->Above);
+    EXPECT_TRUE(a->ClickPending);
+    EXPECT_EQ(Cards(a), "HA");
+    // The pointer lies at the middle of the grabbed card, a tenth of its height down.
+    EXPECT_EQ(h2->X, 10 - 35);
+    EXPECT_EQ(h2->Y, 40 - 9);
+    EXPECT_EQ(h2->Above->Y, 40 - 9 + 24); // the chain keeps its fan
+    // A second press during this one is ignored.
+    EXPECT_FALSE(g.T.PointerDown(10, 10));
+    EXPECT_TRUE(g.T.PointerMove(300, 200));
+    EXPECT_FALSE(a->ClickPending);
+    EXPECT_EQ(h2->X, 300 - 35);
+    EXPECT_EQ(h2->Y, 200 - 9);
+    EXPECT_TRUE(g.T.PointerUp(300, 200)); // over no pile: back
+    EXPECT_EQ(Cards(a), "HA H2 H3 H4");
+    EXPECT_EQ(h2->Y, 9 + 24);
+    EXPECT_FALSE(g.T.PointerUp(300, 200));
+    EXPECT_FALSE(g.T.PointerMove(300, 200));
+    EXPECT_EQ(a->Grabbed, nullptr);
+    EXPECT_EQ(a->Dragged, nullptr);
+}
+
+TEST(Press, RefusedTakeKeepsThePressOnThatPile) {
+    // The later key lies over the earlier one; its cards may not be taken, so the press
+    // stays with it and the pile below is not tried.
+    TGameTable g({"A1=0.0,,:,:", "B1=0.0"});
+    Lay(g.P("A1"), "HA");
+    Lay(g.P("B1"), "SK");
+    ASSERT_TRUE(g.T.PointerDown(40, 40));
+    EXPECT_EQ(g.T.DragPile, g.P("B1"));
+    EXPECT_EQ(g.P("B1")->Grabbed, nullptr);
+    EXPECT_EQ(g.P("B1")->Dragged, nullptr);
+    EXPECT_TRUE(g.T.PointerMove(41, 40));  // stops being a click
+    EXPECT_FALSE(g.T.PointerMove(42, 40)); // a dead press
+    g.T.PointerUp(42, 40);
+    EXPECT_EQ(Snapshot(g.T), "A1[HA] B1[SK]");
+}
+
+TEST(Drop, DecidedByThePileUnderThePointer) {
+    struct Row {
+        int16_t toX, toY;
+        const char* after;
+    } rows[] = {
+        {120, 50, "A1[HA] B1[SK H2] C1[] D1[] F1[] E1[]"},  // onto B1
+        {200, 50, "A1[HA H2] B1[SK] C1[] D1[] F1[] E1[]"},  // C1 refuses: back, no other tried
+        {40, 50, "A1[HA H2] B1[SK] C1[] D1[] F1[] E1[]"},   // its own pile
+        {400, 400, "A1[HA H2] B1[SK] C1[] D1[] F1[] E1[]"}, // no pile
+        {280, 50, "A1[HA H2] B1[SK] C1[] D1[] F1[] E1[]"},  // a Hidden pile takes no drop
+        {358, 50, "A1[HA] B1[SK] C1[] D1[] F1[] E1[H2]"},   // overlapping: the later key
+    };
+    for (const Row& row : rows) {
+        TGameTable g(
+            {"A1=0.0,,:,:", "B1=10.0,,:", "C1=20.0", "D1=30.0U,,:", "F1=40.0,,:", "E1=40.0,,:"});
+        Lay(g.P("A1"), "HA H2");
+        Lay(g.P("B1"), "SK");
+        DragTo(g.T, 40, 50, row.toX, row.toY);
+        EXPECT_EQ(Snapshot(g.T), row.after) << row.toX;
+        ExpectConsistent(g.T);
+    }
+}
+
+TEST(Drop, TheChainCoveringAPileDoesNotMatter) {
+    // The chain is dropped with the pointer over B1 while the chain itself lies mostly
+    // over C1: B1 is the destination.
+    TGameTable g({"A1=0.0,,:,:", "B1=10.0,,:", "C1=20.0,,:"});
+    Lay(g.P("A1"), "HA");
+    g.T.PointerDown(40, 50);
+    g.T.PointerMove(190, 50); // the chain now lies at x 155..225, over C1
+    g.T.PointerUp(150, 50);
+    EXPECT_EQ(Snapshot(g.T), "A1[] B1[HA] C1[]");
+}
+
+TEST(Drop, HiddenPileCardsCanBePressed) {
+    TGameTable g({"A1=0.0U,,:,:", "B1=10.0,,:"});
+    Lay(g.P("A1"), "HA H2");
+    DragTo(g.T, 40, 50, 120, 50);
+    EXPECT_EQ(Snapshot(g.T), "A1[HA] B1[H2]");
+}
+
+TEST(Click, SendsTheChainToTheFirstAcceptingPileInKeyOrder) {
+    // No ClickActions: B1 (first key that accepts) gets it, not D1.
+    TGameTable g({"A1=0.0,,XX:", "B1=10.0,,:", "C1=20.0,,:,:", "D1=30.0,,:"});
+    Lay(g.P("C1"), "-SK HA");
+    Click(g.T, 200, 50);
+    EXPECT_EQ(Snapshot(g.T), "A1[] B1[HA] C1[SK] D1[]"); // and the card below turned up
+    ASSERT_TRUE(g.T.Undo());
+    EXPECT_EQ(Snapshot(g.T), "A1[] B1[] C1[-SK HA] D1[]");
+}
+
+TEST(Click, NoAcceptingPileTurnsTheFaceDownTopUp) {
+    TGameTable g({"A1=0.0,,!:XK", "C1=20.0,,:,:"});
+    Lay(g.P("C1"), "-SK");
+    Click(g.T, 200, 50);
+    EXPECT_EQ(Snapshot(g.T), "A1[] C1[SK]");
+    EXPECT_EQ(JournalSize(g.T), 1);
+    ASSERT_TRUE(g.T.Undo());
+    EXPECT_EQ(Snapshot(g.T), "A1[] C1[-SK]");
+}
+
+TEST(Click, ClickActions) {
+    struct Row {
+        const char* c1Cards;
+        const char* clickActions;
+        bool move; // a pointer move between press and release
+        const char* after;
+    } rows[] = {
+        // The actions handle the click: the chain goes back, nothing turns over.
+        {"-SK HA", ":<+W1", false, "B1[] C1[-SK HA H5] W1[]"},
+        // Actions that do nothing fall back to the click-to-move.
+        {"-SK HA", ":<X1", false, "B1[HA] C1[SK] W1[-H5]"},
+        // A click on an empty pile runs its actions.
+        {"", ":<+W1", false, "B1[] C1[H5] W1[]"},
+        // Any move between press and release cancels the click.
+        {"", ":<+W1", true, "B1[] C1[] W1[-H5]"},
+        {"-SK HA", ":<+W1", true, "B1[] C1[-SK HA] W1[-H5]"}, // released over C1 itself
+    };
+    for (const Row& row : rows) {
+        TGameTable g({"B1=10.0,,:", std::string("C1=20.0,,,:,,") + row.clickActions, "W1=30.0"});
+        Lay(g.P("C1"), row.c1Cards);
+        Lay(g.P("W1"), "-H5");
+        g.T.PointerDown(200, 50);
+        if (row.move) g.T.PointerMove(201, 50);
+        g.T.PointerUp(200, 50);
+        EXPECT_EQ(Snapshot(g.T), row.after) << row.c1Cards << " " << row.clickActions;
+        ExpectConsistent(g.T);
+    }
+}
+
+TEST(Click, RefusedTakeRunsOnlyTheClickActions) {
+    TGameTable g({"B1=10.0,,:", "C1=20.0,,,,,:<W1", "W1=30.0"});
+    Lay(g.P("C1"), "-SK");
+    Lay(g.P("W1"), "H5");
+    Click(g.T, 200, 50);
+    EXPECT_EQ(Snapshot(g.T), "B1[] C1[-SK H5] W1[]");
+    Click(g.T, 200, 50); // nothing left to pull: nothing happens, nothing turns over
+    EXPECT_EQ(Snapshot(g.T), "B1[] C1[-SK H5] W1[]");
+    ASSERT_TRUE(g.T.Undo());
+    EXPECT_EQ(Snapshot(g.T), "B1[] C1[-SK] W1[H5]");
+}
+
+TEST(CancelPress, PutsTheChainBackAndEndsThePress) {
+    TGameTable g({"A1=0.0,,:,:", "B1=10.0,,:"});
+    Lay(g.P("A1"), "-SK HA");
+    EXPECT_FALSE(g.T.CancelPress());
+    g.T.PointerDown(40, 50);
+    g.T.PointerMove(200, 200);
+    ASSERT_TRUE(g.T.CancelPress());
+    EXPECT_EQ(g.T.DragPile, nullptr);
+    EXPECT_EQ(g.P("A1")->Dragged, nullptr);
+    EXPECT_EQ(g.P("A1")->Grabbed, nullptr);
+    EXPECT_FALSE(g.P("A1")->ClickPending);
+    EXPECT_EQ(Snapshot(g.T), "A1[-SK HA] B1[]");
+    EXPECT_EQ(g.P("A1")->Top->X, 7);
+    EXPECT_EQ(JournalSize(g.T), 0);
+    EXPECT_FALSE(g.T.PointerUp(120, 50)); // the release finds no press
+    EXPECT_EQ(Snapshot(g.T), "A1[-SK HA] B1[]");
+    // A deal during a press ends it first.
+    g.T.PointerDown(40, 50);
+    g.T.DealGame();
+    EXPECT_EQ(g.T.DragPile, nullptr);
+    ExpectConsistent(g.T);
+}
+
+} // namespace
