@@ -11,7 +11,7 @@
 
 namespace {
 
-// Keeps ActionDepth for one RunActions. The outermost run outside a press starts a fresh
+// Keeps ActionDepth for one RunActions. An outermost run outside a press starts a fresh
 // move budget; during a press the budget is the press's (PointerDown starts it), so all
 // actions of one player action share it.
 class TActionLevel {

@@ -9,5 +9,6 @@
 constexpr int16_t MaxActionDepth = 64;
 
 // How many card moves the automatic actions of one player action (one press and release)
-// may make in all; outside a press, of one outermost move or action run.
+// may make in all. Outside a press (a tool driving the table) the budget is that of each
+// outermost run of an action text.
 constexpr int32_t MaxActionMoves = 20000;
