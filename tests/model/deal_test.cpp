@@ -136,8 +136,23 @@ TEST(Shuffle, SeededDeckIsFixed) {
     util::SeedRandom(1);
     ASSERT_TRUE(t.ShuffleDeck());
     EXPECT_EQ(t.DeckLeft, 52);
-    const std::vector<int> golden = {0};
+    const std::vector<int> golden = {27, 35, 30, 15, 24, 36, 7,  26, 22, 42, 28, 8,  19, //
+                                     29, 1,  47, 3,  51, 21, 31, 2,  17, 23, 37, 16, 49, //
+                                     32, 6,  41, 13, 50, 25, 20, 14, 39, 9,  44, 45, 43, //
+                                     40, 34, 18, 5,  12, 48, 33, 10, 4,  52, 11, 38, 46};
     EXPECT_EQ(DeckSlots(t, 1, 52), golden);
+}
+
+// Golden deal for seed 1: the deck above dealt from slot 52 downward, a named card
+// taken out of the middle of it, faces by sign.
+TEST(Shuffle, SeededDealIsFixed) {
+    TGameTable g({"A1=0.0,1", "A2=10.0,-1+1", "A3=20.0,-2+1", "B1=30.0,HA2", "C1=40.0,4"});
+    util::SeedRandom(1);
+    g.T.ShuffleDeck();
+    g.T.DealGame();
+    EXPECT_EQ(testing_support::Snapshot(g.T),
+              "A1[S7] A2[-DQ HJ] A3[-SK -H4 H0] B1[HA S9 HQ] C1[H5 C5 D8 SA]");
+    EXPECT_EQ(g.T.DeckLeft, 52 - 13);
 }
 
 TEST(Shuffle, EveryPackStaysWholeAndSlotsBeyondPlayStayInOrder) {

@@ -78,7 +78,7 @@ TEST(RunActions, SourceListNamesTheOtherPile) {
 }
 
 TEST(RunActions, ShuffleEmptiesTheJournal) {
-    TGameTable g({"A1=0.0,,:,:,,:*S1", "S1=10.0D0,,:,:"});
+    TGameTable g({"A1=0.0,,:,:,,:*S1", "S1=10D0,,:,:"});
     Lay(g.P("A1"), "HA");
     Lay(g.P("S1"), "S2 -S3 S4 S5 S6");
     // A move first, so that there is something the shuffle makes impossible to undo.
@@ -93,7 +93,7 @@ TEST(RunActions, ShuffleEmptiesTheJournal) {
 }
 
 TEST(ShufflePile, PermutesInPlaceAndLaysOut) {
-    TGameTable g({"A1=0.0D0"});
+    TGameTable g({"A1=0D0"});
     TPile* a = g.P("A1");
     Lay(a, "HA -H2 H3 H4 H5 -H6 H7 H8");
     std::vector<std::string> before;
@@ -112,7 +112,7 @@ TEST(ShufflePile, PermutesInPlaceAndLaysOut) {
     ExpectConsistent(g.T);
 
     // The same seed gives the same order.
-    TGameTable h({"A1=0.0D0"});
+    TGameTable h({"A1=0D0"});
     Lay(h.P("A1"), "HA -H2 H3 H4 H5 -H6 H7 H8");
     util::SeedRandom(11);
     h.P("A1")->ShufflePile();
@@ -182,6 +182,19 @@ TEST(RunawayBounds, MovesPerRun) {
         EXPECT_TRUE(g.P("A1")->RunActions(":<B1>B1", nullptr));
         ExpectConsistent(g.T);
     }
+}
+
+TEST(RunawayBounds, BudgetStopsInsideOneMultiCardMove) {
+    // Two moves are left when the push of three cards begins: two of them go.
+    TGameTable g({"A1=0.0", "B1=10.0"});
+    Lay(g.P("A1"), "HA H2 H3");
+    std::string text = ":";
+    for (int i = 0; i < MaxActionMoves - 2; ++i) text += i % 2 == 0 ? ">B1" : "<B1";
+    text += ">3B1";
+    EXPECT_TRUE(g.P("A1")->RunActions(text.c_str(), nullptr));
+    EXPECT_EQ(Cards(g.P("A1")), "HA");
+    EXPECT_EQ(Cards(g.P("B1")), "H3 H2");
+    EXPECT_EQ(g.T.ActionMoves, MaxActionMoves);
 }
 
 TEST(RunawayBounds, PingPongStopsAndStaysUndoable) {

@@ -48,7 +48,9 @@ TEST(TakeChain, RuleCheck) {
     EXPECT_EQ(g.P("B1")->TakeChain(g.P("B1")->Top->Below, true), nullptr);
     EXPECT_EQ(g.P("A1")->Count, 2);
     EXPECT_EQ(g.P("B1")->Count, 2);
-    EXPECT_NE(g.P("B1")->TakeChain(g.P("B1")->Top, true), nullptr);
+    TCard* taken = g.P("B1")->TakeChain(g.P("B1")->Top, true);
+    ASSERT_NE(taken, nullptr);
+    g.P("B1")->PutChain(taken, nullptr, false);
 }
 
 TEST(PutChain, CapacityHoldsAlsoWithoutCheck) {
@@ -166,7 +168,7 @@ TEST(MoveChain, RefusesWithCheckOntoThePileBeingDraggedFrom) {
 }
 
 TEST(MoveChain, ArrangesBothPiles) {
-    TGameTable g({"A1=0.0D0", "B1=10.0D0"});
+    TGameTable g({"A1=0D0", "B1=10D0"});
     Lay(g.P("A1"), "HA H2 H3");
     TCard* h2 = g.P("A1")->Top->Below;
     TCard* chain = g.P("A1")->TakeChain(h2, false);

@@ -49,7 +49,7 @@ TEST(Press, HitsByTheCardRectangle) {
 }
 
 TEST(Press, TakesFromTheGrabbedCardUpAndMovesItUnderThePointer) {
-    TGameTable g({"A1=0.0D0,,,:"});
+    TGameTable g({"A1=0D0,,,:"});
     TPile* a = g.P("A1");
     Lay(a, "HA H2 H3 H4");
     TCard* h2 = a->Top->Below->Below;

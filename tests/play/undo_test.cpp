@@ -89,7 +89,7 @@ TEST(Undo, NothingAfterADeal) {
 TEST(Undo, OneUndoTakesBackTheWholeAction) {
     // A drag of two cards from A1 to B1; B1's MoveActions push its top card on to C1;
     // the face-down card left on A1 is turned up.
-    TGameTable g({"A1=0.0D0,,,:", "B1=10.0D0,,:,,XX:[A]>C1", "C1=20.0", "D1=30.0"});
+    TGameTable g({"A1=0D0,,,:", "B1=10D0,,:,,XX:[A]>C1", "C1=20.0", "D1=30.0"});
     Lay(g.P("A1"), "-SK HA H2");
     const std::string before = Snapshot(g.T);
     g.T.PointerDown(MidX(g.P("A1")), int16_t(g.P("A1")->Top->Below->Y + 5)); // on HA
@@ -145,7 +145,7 @@ TEST(Undo, ChainGetsTheFaceOfItsBottomCard) {
 }
 
 TEST(Undo, PutBackLeavesNoEntry) {
-    TGameTable g({"A1=0.0D0,,:,:", "B1=10.0,,:,:"});
+    TGameTable g({"A1=0D0,,:,:", "B1=10.0,,:,:"});
     Lay(g.P("A1"), "SK HA H5");
     g.T.PointerDown(MidX(g.P("A1")), int16_t(g.P("A1")->Top->Below->Y + 5)); // HA and H5
     g.T.PointerMove(300, 300);
