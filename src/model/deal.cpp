@@ -66,9 +66,9 @@ bool IsDigit(char c) {
 // count    -> digits (none, and 0, mean one card)
 // A character where an item begins that is none of these is passed over, so that every
 // text ends its deal.
-void DealSpecTo(TPile* pile, const char* spec) {
+void DealSpecTo(TPile* pile, const char* text) {
     TTable* table = pile->Table;
-    const char* p = spec;
+    const char* p = text;
     for (;;) {
         const char c = *p;
         if (c == '\0' || c == '0') return;

@@ -26,9 +26,9 @@ void UnshuffledDeck(TTable& t) {
 }
 
 TEST(Deal, DealSpecGrammar) {
-    // Each spec is dealt to one pile from the unshuffled deck (top card: SK, then SQ, ...).
+    // Each DealSpec is dealt to one pile from the unshuffled deck (top card: SK, then SQ, ...).
     struct Row {
-        const char* spec;
+        const char* dealSpec;
         const char* cards; // bottom first
     } rows[] = {
         {"-5+1", "-SK -SQ -SJ -S0 -S9 S8"}, // face-up card on top
@@ -52,10 +52,10 @@ TEST(Deal, DealSpecGrammar) {
         {"h2", "SK SQ"},                         // lower case is no suit: passed over, then a count
     };
     for (const Row& row : rows) {
-        TGameTable g({std::string("A1=0.0,") + row.spec});
+        TGameTable g({std::string("A1=0.0,") + row.dealSpec});
         UnshuffledDeck(g.T);
         ASSERT_TRUE(g.P("A1")->DealPile());
-        EXPECT_EQ(Cards(g.P("A1")), row.cards) << row.spec;
+        EXPECT_EQ(Cards(g.P("A1")), row.cards) << row.dealSpec;
         ExpectConsistent(g.T);
     }
 }

@@ -80,11 +80,10 @@ TEST(ShowPileHelp, ComposesCaptionAndText) {
 }
 
 TEST(ShowPileHelp, LongestValueIsHeldWhole) {
-    // A value at the read capacity: the whole text and the appended count are shown.
-    const std::string text(250, 'x');
-    const TShown shown = Show("HELP_F=Cap," + text + "\n", 40, 40);
+    // A value is read up to 256 characters; what is read is shown whole, with the count.
+    const TShown shown = Show("HELP_F=Cap," + std::string(300, 'x') + "\n", 40, 40);
     ASSERT_TRUE(shown.result);
-    EXPECT_EQ(shown.text, text + "\r\n\r\nThis pile contains 3 card(s).");
+    EXPECT_EQ(shown.text, std::string(256 - 4, 'x') + "\r\n\r\nThis pile contains 3 card(s).");
 }
 
 TEST(ShowPileHelp, NothingWithoutPilesOrGame) {
