@@ -511,6 +511,12 @@ class TDialog : public TWnd {
 void SetThreeDimensionalDialogs(bool on);
 bool ThreeDimensionalDialogs();
 
+// ---- Texts ----
+
+// A text from a definition file as the backends show it, in UTF-8: a text that is valid
+// UTF-8 stays as it is; any other is read as Windows-1252.
+std::string DisplayText(const std::string& bytes);
+
 // ---- Message boxes and beeps ----
 
 constexpr UINT MB_OK = 0;
@@ -610,6 +616,8 @@ void SetScreenSize(int width, int height); // 1024 x 768 at first
 void SetMessageBoxAnswer(int answer);      // IDOK at first
 void SetDialogAnswer(int command);         // the command that ends each dialog, IDOK at first
 HCURSOR CurrentCursor();
+// The shape (IDC_...) shown after each SetCursor and ShowCursor so far, in order.
+std::vector<int>& CursorShapes();
 // Forgets every record and setting, the posted messages, capture and key state.
 void Reset();
 } // namespace headless

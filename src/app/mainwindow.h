@@ -1,0 +1,85 @@
+// The application object and the main window: its menus and commands, its placement and
+// saved settings, its card-set and card-back menus, and its input handlers.
+#pragma once
+#include "model/table.h"
+#include "platform/user.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Command ranges.
+constexpr int FirstGameCommand = 401, LastGameCommand = 499;
+constexpr int FirstBackCommand = 500, LastBackCommand = 508;
+constexpr int FirstCardSetCommand = 801, LastCardSetCommand = 899;
+// The back command k shows strip cell k - BackCellOffset.
+constexpr int BackCellOffset = 435;
+// Capacity of an ITEMn value and of a saved command.
+constexpr int ItemCapacity = 80;
+// How deep submenus of the Games menu may nest.
+constexpr int MaxGameMenuDepth = 16;
+
+// The application object: its main-window hook makes the TMainWindow, and the accelerator
+// table "ACCELS" is attached once that window exists.
+class TGameApp : public TApplication {
+  public:
+    explicit TGameApp(const char* name) : TApplication(name) {}
+    void InitMainWindow() override;
+    void InitInstance() override;
+};
+
+// The dialog of the Help menu: a template and nothing more.
+class TInfoDialog : public TDialog {
+  public:
+    using TDialog::TDialog;
+};
+
+class TMainWindow : public TWnd {
+  public:
+    TMainWindow(TWnd* parent, const char* title);
+    ~TMainWindow() override;
+
+    void GetWindowClass(TWndClass& windowClass) override;
+    void SetupWindow() override;
+    void Paint(HDC dc, const RECT& invalid) override;
+
+    // Reads [GAMES] FILES and rebuilds the Games menu from [GAMES].
+    void BuildGamesMenu();
+    // Appends the entries of one section to menu, numbering the games from nextId on.
+    void AddGameItems(HMENU menu, const char* section, int16_t& nextId);
+    // Rebuilds the Options menu: the card sets of [CARDS], then the card back entry.
+    void BuildCardSetMenu();
+    // Appends (replace false) or renews (replace true) the card back entry at the end of
+    // the Options menu.
+    void BuildBackMenu(bool replace);
+
+    // Message handlers.
+    void WMCommand(TMessage& message);
+    void WMMeasureItem(TMessage& message);
+    void WMDrawItem(TMessage& message);
+    void WMLButtonDown(TMessage& message);
+    void WMMouseMove(TMessage& message);
+    void WMLButtonUp(TMessage& message);
+    void WMRButtonDown(TMessage& message);
+    void WMKeyDown(TMessage& message);
+    void WMKeyUp(TMessage& message);
+    void WMSize(TMessage& message);
+    void WMDestroy(TMessage& message);
+
+    TTable Table;
+    int16_t GameCommand = 0;
+    int16_t CardSetCommand = 0;
+    int16_t BackCommand = 0;
+    std::vector<std::string> GameFiles; // the [GAMES] FILES entries, in their order
+    int16_t GameFileCount = 0;
+    int16_t GameSource = -1; // -1 main file, 0.. a GameFiles entry, -2 no game
+
+  private:
+    void ChooseGame(int k);
+    void ChooseCardSet(int k);
+    void ChooseBack(int k);
+    void AddGameItemsFrom(HMENU menu, const std::string& section, int16_t& nextId,
+                          std::vector<std::string>& reading);
+    // The Options menu on the menu bar.
+    HMENU OptionsMenu();
+};

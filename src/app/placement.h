@@ -1,0 +1,21 @@
+// The window placement saved in a definition file: "x,y,w,h", the window's left and top
+// edge on the screen and its width and height, frame included.
+#pragma once
+#include "platform/user.h"
+
+#include <string>
+
+// Smallest size a placement read from a file can give.
+constexpr int MinPlacementWidth = 40;
+constexpr int MinPlacementHeight = 20;
+// Capacity of the placement value.
+constexpr int PlacementCapacity = 40;
+
+// Reads the placement under key in section of file and applies it to the window: missing
+// pieces keep the window's current values, w and h are taken only withSize, and the
+// result is kept on the screen (see the clamping inside). An empty value changes nothing.
+void ReadPlacement(HWND window, bool withSize, const char* section, const char* key,
+                   const std::string& file);
+
+// Writes the window's current placement under key in section of file.
+void WritePlacement(HWND window, const char* section, const char* key, const std::string& file);

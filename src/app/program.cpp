@@ -1,0 +1,50 @@
+#include "app/program.h"
+
+#include "app/ctl3d.h"
+#include "app/mainwindow.h"
+#include "app/resources.h"
+#include "platform/module.h"
+#include "rules/registry.h"
+
+namespace {
+
+std::string& DefinitionFileText() {
+    static std::string path;
+    return path;
+}
+
+} // namespace
+
+const std::string& DefinitionFile() {
+    return DefinitionFileText();
+}
+
+void SetProgramPaths(const std::string& executablePath) {
+    const size_t slash = executablePath.rfind('/');
+    const std::string directory =
+        slash == std::string::npos ? std::string("./") : executablePath.substr(0, slash + 1);
+    std::string name =
+        slash == std::string::npos ? executablePath : executablePath.substr(slash + 1);
+    // The extension is what follows the last '.' of the name (a leading '.' starts none).
+    if (size_t dot = name.rfind('.'); dot != std::string::npos && dot > 0) name.erase(dot);
+    SetProgramDirectory(directory);
+    DefinitionFileText() = ProgramDirectory() + name + ".INI";
+}
+
+int RunDavav(const std::string& executablePath) {
+    InstallCtl3dDefaults();
+    // The loader finds the 3-D controls library in the program directory, so the
+    // directory is known first.
+    SetProgramPaths(executablePath);
+    LoadCtl3d(ProgramInstance());
+    LoadRuleFunctions(DefinitionFile());
+    RegisterProgramResources();
+    {
+        TGameApp app("Davav");
+        app.Run();
+    }
+    FreeRuleFunctions();
+    // The last exit step: the 3-D controls library goes after everything that used it.
+    FreeCtl3d(ProgramInstance());
+    return 0;
+}

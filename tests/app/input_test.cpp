@@ -1,0 +1,141 @@
+// The main window's mouse and keyboard handlers, the pile instructions and commands that
+// arrive while a press is in progress.
+#include "app_support.h"
+
+#include "platform/keys.h"
+
+namespace app_test {
+namespace {
+
+class InputTest : public AppTest {
+  protected:
+    TMainWindow* StartSolo() {
+        WriteStrip("strip.png");
+        return Start(std::string("[GAMES]\nITEM1=G,Solo\n[CARDS]\nITEM1=strip.png,&Strip\n"
+                                 "[Solo]\nHELP=Solo,Move the cards.\\nThen stop.\n"
+                                 "HELP_A=Stock,Take one.\n") +
+                     kTwoPiles);
+    }
+    TPile* Pile(char letter) { return Window()->Table.FindPile(letter, 1); }
+    static LPARAM At(int x, int y) { return MAKELPARAM(int16_t(x), int16_t(y)); }
+    // The middle of a pile's top card (or of its base when it is empty).
+    static LPARAM Middle(TPile* p) {
+        if (p->Top) return At(p->Top->X + p->Top->Width / 2, p->Top->Y + p->Top->Height / 2);
+        return At(p->X + p->Width / 2, p->Y + p->Height / 2);
+    }
+    void Key(UINT message, WPARAM key) { DeliverInput(Window(), message, key, 1); }
+    // Puts the pointer at a client point.
+    void PointerAt(LPARAM at) {
+        POINT p{int16_t(LOWORD(at)), int16_t(HIWORD(at))};
+        ClientToScreen(Window(), p);
+        SetCursorPos(p.x, p.y);
+        PumpMessages();
+    }
+};
+
+TEST_F(InputTest, ADragMovesTheChainAndBackspaceTakesItBack) {
+    StartSolo();
+    TPile* a = Pile('A');
+    TPile* b = Pile('B');
+    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(a));
+    EXPECT_EQ(GetCapture(), Window());
+    SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(b));
+    SendMessage(Window(), WM_LBUTTONUP, 0, Middle(b));
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(a->Count, 2);
+    EXPECT_EQ(b->Count, 1);
+    Key(WM_KEYDOWN, VK_BACK); // the accelerator: Undo
+    EXPECT_EQ(a->Count, 3);
+    EXPECT_EQ(RecordedBeeps(), 0);
+    Key(WM_KEYDOWN, VK_BACK); // nothing left to undo
+    EXPECT_EQ(RecordedBeeps(), 1);
+}
+
+TEST_F(InputTest, ACommandDuringADragFirstPutsTheChainBack) {
+    StartSolo();
+    TTable& t = Window()->Table;
+    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
+    SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(Pile('B')));
+    ASSERT_NE(t.DragPile, nullptr);
+    // Redeal would destroy the dragged cards; Undo would move them.
+    for (UINT command : {CM_UNDO, CM_REDEAL, CM_NEW, UINT(401)}) {
+        SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
+        SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(Pile('B')));
+        Command(command);
+        EXPECT_EQ(t.DragPile, nullptr) << command;
+        EXPECT_EQ(Pile('A')->Count, 3) << command;
+        EXPECT_EQ(Pile('A')->Dragged, nullptr) << command;
+        // The release that follows finds no press and changes nothing.
+        SendMessage(Window(), WM_LBUTTONUP, 0, Middle(Pile('B')));
+        EXPECT_EQ(Pile('B')->Count, 0) << command;
+        EXPECT_EQ(GetCapture(), nullptr);
+    }
+}
+
+TEST_F(InputTest, RightClickShowsThePilesTextWithItsCardCount) {
+    StartSolo();
+    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, Middle(Pile('A')));
+    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, Middle(Pile('B'))); // no HELP_B
+    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, At(630, 470));      // beside the piles
+    ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].Caption, "Stock");
+    EXPECT_EQ(RecordedMessageBoxes()[0].Text, "Take one.\r\n\r\nThis pile contains 3 card(s).");
+    EXPECT_EQ(RecordedMessageBoxes()[0].Style, MB_OK);
+    EXPECT_EQ(RecordedMessageBoxes()[1].Caption, "Solo");
+    EXPECT_EQ(RecordedMessageBoxes()[1].Text, "Move the cards.\r\nThen stop.");
+    // While a press is in progress the right button does nothing.
+    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
+    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, Middle(Pile('A')));
+    EXPECT_EQ(RecordedMessageBoxes().size(), 2u);
+}
+
+TEST_F(InputTest, F1AsksForThePileUnderThePointerAndShiftF1ForTheGame) {
+    StartSolo();
+    PointerAt(Middle(Pile('A')));
+    Key(WM_KEYDOWN, VK_F1);
+    SetKeyState(VK_SHIFT, true);
+    Key(WM_KEYDOWN, VK_F1);
+    SetKeyState(VK_SHIFT, false);
+    ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
+    EXPECT_EQ(RecordedMessageBoxes()[0].Caption, "Stock");
+    EXPECT_EQ(RecordedMessageBoxes()[1].Caption, "Solo");
+    EXPECT_TRUE(RecordedDialogs().empty()); // F1 is not the Help menu's dialog
+}
+
+TEST_F(InputTest, SpaceAndAPointerKeyDragTheChainToTheNextPile) {
+    StartSolo();
+    PointerAt(Middle(Pile('A')));
+    Key(WM_KEYDOWN, VK_SPACE);
+    EXPECT_EQ(GetCapture(), Window());
+    Key(WM_KEYDOWN, VK_RIGHT); // the pointer goes to B1; its move reaches the window
+    PumpMessages();
+    Key(WM_KEYUP, VK_SPACE);
+    EXPECT_EQ(GetCapture(), nullptr);
+    EXPECT_EQ(Pile('A')->Count, 2);
+    EXPECT_EQ(Pile('B')->Count, 1);
+    // F2 is New.
+    Key(WM_KEYDOWN, VK_F2);
+    EXPECT_EQ(Pile('A')->Count, 3);
+    EXPECT_EQ(Pile('B')->Count, 0);
+}
+
+TEST_F(InputTest, AResizeLaysThePilesOutForTheNewClientSize) {
+    StartSolo();
+    RECT r;
+    GetWindowRect(Window(), r);
+    SetWindowPos(Window(), nullptr, 0, 0, 300 + headless::FrameLeft + headless::FrameRight,
+                 200 + headless::FrameTop + headless::FrameBottom, SWP_NOMOVE | SWP_NOZORDER);
+    EXPECT_EQ(Window()->Table.ClientWidth, 300);
+    EXPECT_EQ(Window()->Table.ClientHeight, 200);
+    // The paint hook draws the table into the window's surface.
+    InvalidateRect(Window(), nullptr, false);
+    PumpMessages();
+    TPile* a = Pile('A');
+    ASSERT_NE(a->Top, nullptr);
+    const TBitmap* s = Window()->Surface.Bits;
+    ASSERT_EQ(s->Width, 300);
+    EXPECT_NE(s->At(a->Top->X + 1, a->Top->Y + 1), s->At(299, 199));
+}
+
+} // namespace
+} // namespace app_test
