@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# The real program on a private X server: it starts from a fresh program directory, a card
+# is dragged with the real mouse, Backspace takes the move back, File > Exit closes the
+# program, and the definition file holds the saved settings. Screenshots show the cards.
+#
+# usage: e2e_test.sh DAVAV_EXECUTABLE PROGRAM_DIRECTORY
+set -euo pipefail
+exe=$1
+bundled=$2
+work=$(mktemp -d)
+xvfb=
+app=
+cleanup() {
+    [ -n "$app" ] && kill "$app" 2>/dev/null || true
+    [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+fail() {
+    echo "e2e: $*" >&2
+    [ -f "$work/bin/davav.INI" ] && { echo "--- davav.INI"; cat "$work/bin/davav.INI"; } >&2
+    exit 1
+}
+
+# A fresh program directory: the program, the bundled card sets, and a definition file
+# with one game whose piles take any card: A1 is dealt five cards, B1 none.
+mkdir -p "$work/bin" "$work/home" "$work/run"
+chmod 700 "$work/run"
+cp "$exe" "$work/bin/davav"
+cp -r "$bundled/cards" "$work/bin/cards"
+cat > "$work/bin/davav.INI" <<'INI'
+[GAMES]
+ITEM1=G,&Drag
+[CARDS]
+ITEM1=cards\classic.png,&Classic
+[Drag]
+A1=0.0,5,:,:
+B1=20.0,0,:,:
+INI
+printf '[SETUP]\nPOSITION=0,0,640,480\n' >> "$work/bin/davav.INI"
+
+# A private X server on a free display.
+exec 3> "$work/display"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp > "$work/xvfb.log" 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.05; done
+[ -s "$work/display" ] || fail "Xvfb did not start"
+export DISPLAY=":$(head -n1 "$work/display")"
+
+(cd / && HOME="$work/home" XDG_RUNTIME_DIR="$work/run" exec "$work/bin/davav") \
+    > "$work/davav.log" 2>&1 &
+app=$!
+wid=$(timeout 15 xdotool search --sync --name '^Davav - Drag$' | head -n1) ||
+    fail "no window named 'Davav - Drag'"
+
+shot() { import -window root "$work/$1.png"; }
+# The colour of a pixel of a screenshot, as RRGGBB.
+pixel() { convert "$work/$1.png" -format "%[hex:p{$2,$3}]" info:; }
+white() { [ "$(pixel "$1" "$2" "$3")" = FFFFFF ]; }
+felt=007F00
+
+# The client area begins where the felt does, below the menu bar.
+sleep 0.5
+shot start
+eval "$(xdotool getwindowgeometry --shell "$wid")"
+top=
+for y in $(seq "$Y" $((Y + 80))); do
+    if [ "$(pixel start $((X + 2)) "$y")" = "$felt" ]; then top=$y; break; fi
+done
+[ -n "$top" ] || fail "no felt in the window"
+# Cards of 71 x 96 with a grid unit of 78 x 105: A1 at (7, 9), B1 at (163, 9).
+ax=$((X + 7)); bx=$((X + 163)); cy=$((top + 9 + 48))
+white start $((ax + 4)) "$cy" || fail "A1 shows no card at the start"
+white start $((bx + 4)) "$cy" && fail "B1 shows a card at the start"
+
+# Drag the top card of A1 onto B1 with the real pointer.
+xdotool mousemove $((ax + 35)) "$cy"
+sleep 0.2
+xdotool mousedown 1
+for step in $(seq 1 10); do
+    xdotool mousemove $((ax + 35 + step * 15)) "$cy"
+    sleep 0.02
+done
+xdotool mousemove $((bx + 35)) "$cy"
+sleep 0.1
+xdotool mouseup 1
+sleep 0.4
+shot dragged
+white dragged $((bx + 4)) "$cy" || fail "the card did not arrive on B1"
+white dragged $((ax + 4)) "$cy" || fail "A1 lost all its cards"
+
+# Backspace is Undo.
+xdotool windowfocus --sync "$wid"
+xdotool key BackSpace
+sleep 0.4
+shot undone
+white undone $((bx + 4)) "$cy" && fail "Undo left the card on B1"
+white undone $((ax + 4)) "$cy" || fail "Undo did not bring the card back to A1"
+
+# Cards on felt: much felt, and card faces.
+felt_pixels=$(convert "$work/undone.png" -crop 640x400+"$X"+"$top" +repage \
+              -fill white -opaque "#$felt" -fill black +opaque white \
+              -format '%[fx:round(mean*w*h)]' info:)
+[ "${felt_pixels:-0}" -gt 100000 ] || fail "too little felt on the table ($felt_pixels)"
+
+# File > Exit from the keyboard.
+xdotool key alt+f
+sleep 0.3
+xdotool key x
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end after File > Exit"
+wait "$app" || fail "the program ended with $?"
+app=
+
+setup() { sed -n '/^\[SETUP\]/,/^\[/p' "$work/bin/davav.INI" | grep "^$1=" | cut -d= -f2-; }
+[ "$(setup GAME)" = 401 ] || fail "GAME is '$(setup GAME)'"
+[ "$(setup CARD)" = 801 ] || fail "CARD is '$(setup CARD)'"
+[ "$(setup BACK)" = 500 ] || fail "BACK is '$(setup BACK)'"
+[ "$(setup POSITION)" = 0,0,640,480 ] || fail "POSITION is '$(setup POSITION)'"
+echo "e2e: ok"
