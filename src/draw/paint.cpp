@@ -127,8 +127,24 @@ void TTable::PaintTable(HDC dc, const RECT& rect) {
 
 namespace {
 
-// Paints q off-screen through memory and copies it to the window's DC at once.
-void ShowOffscreen(TTable& table, HDC window, HDC memory, const RECT& q) {
+// The part of q inside the window's client area: nothing outside it can be seen, and a
+// rectangle far larger than the window (a fan reaching beyond its edge) needs no bitmap
+// of its own size. Empty for a window without a client surface.
+RECT VisiblePart(const RECT& q, HWND window) {
+    if (!window || !window->Surface.Bits) return {};
+    const TBitmap& client = *window->Surface.Bits;
+    RECT r = q;
+    if (r.left < 0) r.left = 0;
+    if (r.top < 0) r.top = 0;
+    if (r.right > client.Width) r.right = int16_t(client.Width);
+    if (r.bottom > client.Height) r.bottom = int16_t(client.Height);
+    return r;
+}
+
+// Paints the visible part of q off-screen through memory and copies it to the window's
+// DC at once.
+void ShowOffscreen(TTable& table, HDC window, HDC memory, const RECT& rect) {
+    const RECT q = VisiblePart(rect, table.Window);
     const int width = q.right - q.left, height = q.bottom - q.top;
     if (width <= 0 || height <= 0) return;
     HBITMAP bitmap = CreateCompatibleBitmap(window, width, height);

@@ -320,6 +320,17 @@ TEST_F(PaintTest, RepaintRectsOfOneRectangleTwiceShowsItOnce) {
     EXPECT_EQ(shown.size(), 1u);
 }
 
+// Only the part inside the client area is painted, however large the rectangle.
+TEST_F(PaintTest, RepaintRectsPaintsTheVisiblePartOfAHugeRectangle) {
+    Deal(AddPile("A1", "0.0", 8, 8), {1});
+    Repaint({-30000, -30000, 30000, 30000}, {-30000, -30000, 30000, 30000});
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0].left, 0);
+    EXPECT_EQ(shown[0].right, kClientW);
+    EXPECT_TRUE(Region(CardAt(8, 8), CellColor(0)));
+    EXPECT_TRUE(Region({0, 50, kClientW, kClientH}, kFelt));
+}
+
 TEST_F(PaintTest, RepaintRectsWithoutAWindowDrawsNowhere) {
     table.Window = nullptr;
     Deal(AddPile("A1", "0.0", 8, 8), {1});
