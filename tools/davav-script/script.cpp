@@ -1,0 +1,332 @@
+#include "script.h"
+
+#include "model/game.h"
+#include "model/table.h"
+#include "platform/keys.h"
+#include "platform/module.h"
+#include "platform/user.h"
+#include "util/random.h"
+
+#include <charconv>
+#include <filesystem>
+#include <istream>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+namespace runner {
+
+namespace {
+
+// The keys that MovePointerByKey gives a meaning of their own; every other name stands for
+// a key without one.
+struct TKeyName {
+    const char* Name;
+    uint16_t Code;
+};
+constexpr TKeyName KeyNames[] = {
+    {"PRIOR", VK_PRIOR}, {"NEXT", VK_NEXT},   {"LEFT", VK_LEFT},
+    {"UP", VK_UP},       {"RIGHT", VK_RIGHT}, {"DOWN", VK_DOWN},
+};
+constexpr uint16_t KeyWithoutMeaning = VK_SHIFT;
+
+// A script line that cannot be read: what is wrong, and the text it is wrong about.
+struct TLineError {
+    std::string Message, Near;
+};
+
+std::string CardText(int16_t code) {
+    static const char ranks[] = "A23456789TJQK";
+    static const char suits[] = "HCDS";
+    std::string text;
+    if (code < 0) text += '-';
+    text += ranks[RankIndex(code)];
+    text += suits[SuitIndex(code)];
+    return text;
+}
+
+std::string PileName(const TPile* pile) {
+    return std::string(1, pile->Letter) + std::to_string(pile->Number);
+}
+
+// The cards of a pile from its bottom card up.
+std::vector<TCard*> BottomFirst(const TPile* pile) {
+    std::vector<TCard*> cards;
+    for (TCard* card = pile->Top; card; card = card->Below) cards.push_back(card);
+    return {cards.rbegin(), cards.rend()};
+}
+
+// Where a player presses a card: the middle of the strip that the card above it leaves
+// visible, or the middle of the card when nothing lies on it. The same point the keyboard
+// pointer goes to.
+POINT PressPoint(const TCard* card) {
+    POINT point{int16_t(card->X + card->Width / 2), int16_t(card->Y + card->Height / 2)};
+    if (const TCard* above = card->Above) {
+        if (card->X < above->X)
+            point.x = int16_t((card->X + above->X) / 2);
+        else if (card->X > above->X)
+            point.x = int16_t((card->X + above->X) / 2 + card->Width);
+        else if (card->Y < above->Y)
+            point.y = int16_t((card->Y + above->Y) / 2);
+        else if (card->Y > above->Y)
+            point.y = int16_t((card->Y + above->Y) / 2 + card->Height);
+    }
+    return point;
+}
+
+// The middle of a pile's top card, or of its base when it is empty.
+POINT TopPoint(const TPile* pile) {
+    if (pile->Top) return PressPoint(pile->Top);
+    return {int16_t(pile->X + pile->Width / 2), int16_t(pile->Y + pile->Height / 2)};
+}
+
+class TRunner {
+  public:
+    TRunner(const TScriptOptions& options, std::ostream& out) : Options(options), Out(out) {}
+
+    void Start();
+    // Carries out one line's words; throws TLineError when they cannot be read.
+    void Command(const std::vector<std::string>& words, const std::string& rest);
+
+  private:
+    static void Expect(const std::vector<std::string>& words, size_t count,
+                       const std::string& usage);
+    static int16_t Number(const std::string& word);
+    TPile* Pile(const std::string& word);
+    // A pile, optionally with ":K", as the point a player would press there.
+    POINT PilePoint(const std::string& word);
+    bool PressInProgress();
+
+    void Game(const std::string& name);
+    void Dump();
+    void Where(TPile* pile);
+    void Png(const std::string& file);
+
+    const TScriptOptions& Options;
+    std::ostream& Out;
+    TTable Table;
+    POINT Pointer;
+};
+
+void TRunner::Start() {
+    util::SeedRandom(Options.Seed);
+    // Further definition files and card sets are found beside the main definition file.
+    std::error_code error;
+    std::filesystem::path ini = std::filesystem::absolute(Options.IniPath, error);
+    SetProgramDirectory(ini.parent_path().string() + "/");
+    Table.CardWidth = Options.CardWidth;
+    Table.CardHeight = Options.CardHeight;
+    Table.UnitX = int16_t(Options.CardWidth * 11 / 10);
+    Table.UnitY = int16_t(Options.CardHeight * 11 / 10);
+    if (!Options.CardSet.empty()) Table.LoadCardSet(Options.CardSet.c_str());
+    Table.Resize(Options.ClientWidth, Options.ClientHeight);
+}
+
+void TRunner::Expect(const std::vector<std::string>& words, size_t count,
+                     const std::string& usage) {
+    if (words.size() < count) throw TLineError{"missing operand: " + usage, words.back()};
+    if (words.size() > count) throw TLineError{"too many operands: " + usage, words[count]};
+}
+
+int16_t TRunner::Number(const std::string& word) {
+    int value = 0;
+    const char* end = word.data() + word.size();
+    auto [at, error] = std::from_chars(word.data(), end, value);
+    if (error != std::errc() || at != end || value < INT16_MIN || value > INT16_MAX)
+        throw TLineError{"expected a number", word};
+    return int16_t(value);
+}
+
+// A letter and an optional number (0 or none: any number), found as the rules find piles.
+TPile* TRunner::Pile(const std::string& word) {
+    const bool letter =
+        !word.empty() && ((word[0] >= 'A' && word[0] <= 'Z') || (word[0] >= 'a' && word[0] <= 'z'));
+    int number = 0;
+    if (letter && word.size() > 1) {
+        const char* end = word.data() + word.size();
+        auto [at, error] = std::from_chars(word.data() + 1, end, number);
+        if (error != std::errc() || at != end || number < 0 || number > 255)
+            throw TLineError{"expected a pile name", word};
+    }
+    if (!letter) throw TLineError{"expected a pile name", word};
+    TPile* pile = Table.FindPile(word[0], uint8_t(number));
+    if (!pile) throw TLineError{"no such pile", word};
+    return pile;
+}
+
+POINT TRunner::PilePoint(const std::string& word) {
+    const size_t colon = word.find(':');
+    TPile* pile = Pile(word.substr(0, colon));
+    if (colon == std::string::npos) return TopPoint(pile);
+    const int16_t k = Number(word.substr(colon + 1));
+    const std::vector<TCard*> cards = BottomFirst(pile);
+    if (k < 1 || size_t(k) > cards.size()) throw TLineError{"no such card", word};
+    return PressPoint(cards[size_t(k) - 1]);
+}
+
+// Commands that deal or undo must not pull cards from under a press: the press would hold
+// cards that no pile owns any more. They are refused until the press ends.
+bool TRunner::PressInProgress() {
+    if (!Table.DragPile) return false;
+    Out << "busy\n";
+    return true;
+}
+
+void TRunner::Command(const std::vector<std::string>& words, const std::string& rest) {
+    const std::string& verb = words[0];
+    if (verb == "game") {
+        if (rest.empty()) throw TLineError{"missing operand: game NAME", verb};
+        if (!PressInProgress()) Game(rest);
+    } else if (verb == "new" || verb == "redeal" || verb == "undo") {
+        Expect(words, 1, verb);
+        if (PressInProgress()) return;
+        if (verb == "undo") {
+            if (!Table.Undo()) Out << "beep\n";
+            return;
+        }
+        if (verb == "new") Table.ShuffleDeck();
+        Table.DealGame();
+    } else if (verb == "down" || verb == "move" || verb == "up") {
+        Expect(words, 3, verb + " X Y");
+        Pointer = {Number(words[1]), Number(words[2])};
+        if (verb == "down")
+            Table.PointerDown(Pointer.x, Pointer.y);
+        else if (verb == "move")
+            Table.PointerMove(Pointer.x, Pointer.y);
+        else
+            Table.PointerUp(Pointer.x, Pointer.y);
+    } else if (verb == "click") {
+        Expect(words, 2, "click P[:K]");
+        Pointer = PilePoint(words[1]);
+        Table.PointerDown(Pointer.x, Pointer.y);
+        Table.PointerUp(Pointer.x, Pointer.y);
+    } else if (verb == "drag") {
+        Expect(words, 3, "drag P[:K] Q");
+        const POINT from = PilePoint(words[1]);
+        TPile* to = Pile(words[2]);
+        Pointer = from;
+        Table.PointerDown(Pointer.x, Pointer.y);
+        // The destination's top card as it lies once the chain has been taken up.
+        Pointer = TopPoint(to);
+        Table.PointerMove(Pointer.x, Pointer.y);
+        Table.PointerUp(Pointer.x, Pointer.y);
+    } else if (verb == "key") {
+        Expect(words, 2, "key NAME");
+        uint16_t code = KeyWithoutMeaning;
+        for (const TKeyName& key : KeyNames)
+            if (words[1] == key.Name) code = key.Code;
+        Table.MovePointerByKey(code, Pointer);
+        // Moving the system pointer reports a pointer move, which a held chain follows.
+        Table.PointerMove(Pointer.x, Pointer.y);
+    } else if (verb == "space") {
+        Expect(words, 2, "space down|up");
+        if (words[1] == "down")
+            Table.PointerDown(Pointer.x, Pointer.y);
+        else if (words[1] == "up")
+            Table.PointerUp(Pointer.x, Pointer.y);
+        else
+            throw TLineError{"expected down or up", words[1]};
+    } else if (verb == "pointer") {
+        Expect(words, 3, "pointer X Y");
+        Pointer = {Number(words[1]), Number(words[2])};
+    } else if (verb == "resize") {
+        Expect(words, 3, "resize W H");
+        const int16_t w = Number(words[1]), h = Number(words[2]);
+        Table.Resize(w, h);
+    } else if (verb == "dump") {
+        Expect(words, 1, "dump");
+        Dump();
+    } else if (verb == "where") {
+        Expect(words, 2, "where P");
+        Where(Pile(words[1]));
+    } else if (verb == "png") {
+        if (rest.empty()) throw TLineError{"missing operand: png FILE", verb};
+        Png(rest);
+    } else {
+        throw TLineError{"unknown command", verb};
+    }
+}
+
+void TRunner::Game(const std::string& label) {
+    // As the Games menu does with a label: the first '&' only marks the mnemonic.
+    std::string name = label;
+    if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
+    const std::vector<std::string> files = ReadGameFiles(Options.IniPath);
+    if (FindGame(Table, Options.IniPath, files, name.c_str()) == NoGameLoaded) {
+        Out << "no game\n";
+        return;
+    }
+    Table.ShuffleDeck();
+    Table.DealGame();
+}
+
+void TRunner::Dump() {
+    std::vector<const TPile*> piles;
+    for (const TPile* pile = Table.Piles; pile; pile = pile->Next) piles.push_back(pile);
+    for (auto pile = piles.rbegin(); pile != piles.rend(); ++pile) {
+        Out << PileName(*pile) << ' ' << (*pile)->Count << ':';
+        for (const TCard* card : BottomFirst(*pile)) Out << ' ' << CardText(card->Code);
+        Out << '\n';
+    }
+}
+
+void TRunner::Where(TPile* pile) {
+    Out << PileName(pile) << ' ' << pile->X << ' ' << pile->Y << ' ' << pile->StepX << ' '
+        << pile->StepY << ' ' << pile->Count << ':';
+    for (const TCard* card : BottomFirst(pile)) Out << ' ' << card->X << ',' << card->Y;
+    Out << '\n';
+}
+
+void TRunner::Png(const std::string& file) {
+    TWnd window;
+    window.SetClientSize(Table.ClientWidth, Table.ClientHeight);
+    Table.Window = &window;
+    HDC dc = GetDC(&window);
+    RECT all;
+    SetRect(all, 0, 0, Table.ClientWidth, Table.ClientHeight);
+    Table.PaintTable(dc, all);
+    ReleaseDC(&window, dc);
+    Table.Window = nullptr;
+    if (!window.Surface.Bits || !SavePng(*window.Surface.Bits, file))
+        throw TLineError{"cannot write the picture", file};
+}
+
+// The words of a line without its comment, and the text after the first word.
+std::vector<std::string> SplitLine(const std::string& line, std::string& rest) {
+    const std::string text = line.substr(0, line.find('#'));
+    std::istringstream words(text);
+    std::vector<std::string> result;
+    for (std::string word; words >> word;) result.push_back(word);
+    rest.clear();
+    if (!result.empty()) {
+        const size_t start = text.find(result[0]) + result[0].size();
+        const size_t first = text.find_first_not_of(" \t\r", start);
+        if (first != std::string::npos)
+            rest = text.substr(first, text.find_last_not_of(" \t\r") + 1 - first);
+    }
+    return result;
+}
+
+} // namespace
+
+int RunScript(std::istream& in, std::ostream& out, std::ostream& err,
+              const TScriptOptions& options) {
+    TRunner runner(options, out);
+    runner.Start();
+    std::string line, rest;
+    for (int number = 1; std::getline(in, line); ++number) {
+        const std::vector<std::string> words = SplitLine(line, rest);
+        if (words.empty()) continue;
+        try {
+            runner.Command(words, rest);
+        } catch (const TLineError& error) {
+            out.flush();
+            err << options.ScriptName << ':' << number << ": " << error.Message << " near '"
+                << error.Near << "'\n";
+            return ScriptError;
+        }
+    }
+    return ScriptOk;
+}
+
+} // namespace runner
