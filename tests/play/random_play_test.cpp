@@ -1,0 +1,190 @@
+// Random play of every bundled game through the pointer operations: whatever the player
+// does, no card is lost, doubled or mislinked, and undoing everything gives back the deal.
+#include "model/table.h"
+#include "platform/profile.h"
+#include "util/random.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace {
+
+const std::string BundledFile = std::string(DAVAV_SOURCE_DIR) + "/games/davav.INI";
+
+// The game sections named in [GAMES], as the Games menu finds them (submenus aside).
+std::vector<std::string> BundledGames() {
+    std::vector<std::string> games;
+    for (int n = 1;; ++n) {
+        const std::string item =
+            profile::ReadString("GAMES", ("ITEM" + std::to_string(n)).c_str(), "", 80, BundledFile);
+        const size_t comma = item.find(',');
+        if (comma == std::string::npos || comma + 1 == item.size()) break;
+        if (item[0] != 'G' && item[0] != 'g') continue;
+        std::string name = item.substr(comma + 1);
+        if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
+        games.push_back(name);
+    }
+    return games;
+}
+
+// Piles in key order.
+std::vector<TPile*> KeyOrder(TTable& table) {
+    std::vector<TPile*> piles;
+    for (TPile* pile = table.Piles; pile; pile = pile->Next) piles.insert(piles.begin(), pile);
+    return piles;
+}
+
+// One card as it lies: which card object, its code and its place.
+struct TLying {
+    const TCard* Card;
+    int16_t Code, X, Y;
+    bool operator==(const TLying&) const = default;
+};
+
+std::vector<std::vector<TLying>> Position(TTable& table) {
+    std::vector<std::vector<TLying>> position;
+    for (TPile* pile : KeyOrder(table)) {
+        position.emplace_back();
+        for (const TCard* card = pile->Top; card; card = card->Below)
+            position.back().push_back({card, card->Code, card->X, card->Y});
+    }
+    return position;
+}
+
+// Every card on exactly one pile, each pile's Count its chain's length, the links agreeing
+// both ways, and as many cards as were dealt.
+void CheckTable(TTable& table, size_t dealt, const std::string& where) {
+    SCOPED_TRACE(where);
+    ASSERT_EQ(table.DragPile, nullptr);
+    std::set<const TCard*> seen;
+    for (TPile* pile = table.Piles; pile; pile = pile->Next) {
+        ASSERT_EQ(pile->Dragged, nullptr);
+        int count = 0;
+        if (pile->Top) {
+            ASSERT_EQ(pile->Top->Above, nullptr) << pile->Letter << int(pile->Number);
+        }
+        for (const TCard* card = pile->Top; card; card = card->Below) {
+            ++count;
+            ASSERT_TRUE(seen.insert(card).second) << "a card lies on two piles";
+            ASSERT_EQ(card->Table, &table);
+            ASSERT_NE(card->Code, 0);
+            if (card->Below) {
+                ASSERT_EQ(card->Below->Above, card);
+            }
+        }
+        ASSERT_EQ(pile->Count, count) << pile->Letter << int(pile->Number);
+    }
+    ASSERT_EQ(seen.size(), dealt);
+}
+
+// Where a player presses a card: the middle of what the card above leaves visible.
+POINT PressPoint(const TCard* card) {
+    POINT point{int16_t(card->X + card->Width / 2), int16_t(card->Y + card->Height / 2)};
+    if (const TCard* above = card->Above) {
+        if (card->X < above->X)
+            point.x = int16_t((card->X + above->X) / 2);
+        else if (card->X > above->X)
+            point.x = int16_t((card->X + above->X) / 2 + card->Width);
+        else if (card->Y < above->Y)
+            point.y = int16_t((card->Y + above->Y) / 2);
+        else if (card->Y > above->Y)
+            point.y = int16_t((card->Y + above->Y) / 2 + card->Height);
+    }
+    return point;
+}
+
+// A point on a random card of the pile (most often its top card), or its base.
+POINT PointOn(TPile* pile, std::mt19937& random) {
+    std::vector<const TCard*> cards;
+    for (const TCard* card = pile->Top; card; card = card->Below) cards.push_back(card);
+    if (cards.empty())
+        return {int16_t(pile->X + pile->Width / 2), int16_t(pile->Y + pile->Height / 2)};
+    const bool top = random() % 2 == 0;
+    return PressPoint(cards[top ? 0 : random() % cards.size()]);
+}
+
+// One player action: a click, a drag to a pile, a drag to anywhere, a press anywhere, or an
+// undo. Returns a word for the trace.
+const char* RandomAction(TTable& table, const std::vector<TPile*>& piles, std::mt19937& random) {
+    const unsigned kind = random() % 20;
+    if (kind == 0) {
+        table.Undo();
+        return "undo";
+    }
+    if (kind == 1) {
+        const int16_t x = int16_t(random() % 700), y = int16_t(random() % 520);
+        table.PointerDown(x, y);
+        table.PointerMove(int16_t(random() % 700), int16_t(random() % 520));
+        table.PointerUp(int16_t(random() % 700), int16_t(random() % 520));
+        return "anywhere";
+    }
+    const POINT from = PointOn(piles[random() % piles.size()], random);
+    table.PointerDown(from.x, from.y);
+    if (kind < 10) {
+        table.PointerUp(from.x, from.y);
+        return "click";
+    }
+    const POINT to = PointOn(piles[random() % piles.size()], random);
+    table.PointerMove(int16_t(from.x + 1), from.y);
+    table.PointerMove(to.x, to.y);
+    table.PointerUp(to.x, to.y);
+    return "drag";
+}
+
+bool HasShuffleAction(TTable& table) {
+    for (TPile* pile = table.Piles; pile; pile = pile->Next)
+        for (const char* text : {pile->MoveActions, pile->ClickActions})
+            if (text && std::string(text).find('*') != std::string::npos) return true;
+    return false;
+}
+
+TEST(RandomPlay, EveryBundledGameKeepsItsCardsAndUndoesToTheDeal) {
+    const std::vector<std::string> games = BundledGames();
+    ASSERT_GE(games.size(), 6u);
+    constexpr int Seeds = 15;
+    constexpr int Actions = 300;
+    for (const std::string& game : games) {
+        TTable table;
+        table.CardWidth = 71;
+        table.CardHeight = 96;
+        table.UnitX = 78;
+        table.UnitY = 105;
+        ASSERT_TRUE(table.LoadGame(BundledFile, game.c_str())) << game;
+        const std::vector<TPile*> piles = KeyOrder(table);
+        const bool undoesToDeal = !HasShuffleAction(table);
+        int moves = 0;
+        for (int seed = 1; seed <= Seeds; ++seed) {
+            util::SeedRandom(uint64_t(seed));
+            table.ShuffleDeck();
+            table.DealGame();
+            const auto deal = Position(table);
+            size_t dealt = 0;
+            for (TPile* pile : piles) dealt += size_t(pile->Count);
+            std::mt19937 random{uint32_t(seed)};
+            for (int action = 0; action < Actions; ++action) {
+                const auto before = Position(table);
+                const char* what = RandomAction(table, piles, random);
+                CheckTable(table, dealt,
+                           game + " seed " + std::to_string(seed) + " action " +
+                               std::to_string(action) + " " + what);
+                if (HasFatalFailure()) return;
+                if (Position(table) != before) ++moves;
+            }
+            while (table.Undo()) {
+            }
+            CheckTable(table, dealt, game + " after undoing all");
+            if (HasFatalFailure()) return;
+            if (undoesToDeal) {
+                EXPECT_EQ(Position(table), deal) << game << " seed " << seed;
+            }
+        }
+        // The play must have done something for the checks to mean anything.
+        EXPECT_GT(moves, Seeds * 10) << game;
+    }
+}
+
+} // namespace
