@@ -1,0 +1,120 @@
+// Random play on a large table: four decks on 98 piles, with move rules, automatic
+// refills, turn-overs and a stock. One action is a press and a release (a click, a drag to
+// a pile, or a drag to nowhere), with every move and automatic action it sets off.
+#include "model/table.h"
+#include "play/undo.h"
+#include "util/random.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int ActionsPerRound = 10000;
+
+// Sixteen foundations, sixty tableau piles of three cards, twenty one-card cells, a stock
+// and a waste. A tableau pile turns up a face-down top card and refills itself from the
+// waste when emptied; the waste sends an ace to an empty foundation by itself.
+std::string LargeGame() {
+    std::string text = "[Large]\nDECKS=4\n";
+    for (int i = 1; i <= 16; ++i)
+        text += "F" + std::to_string(i) + "=" + std::to_string((i - 1) * 10) +
+                ".0,,!:XA!|XX:UR!,XX:XX!\n";
+    for (int i = 1; i <= 60; ++i) {
+        const std::string name = "T" + std::to_string(i);
+        text += name + "=" + std::to_string((i - 1) % 15 * 10) + "D" +
+                std::to_string(10 + (i - 1) / 15 * 20) + ",-2+1,!:XK|XX:or.,:XX!|:XXor.,YY:>+" +
+                name + "|!:<+W1\n";
+    }
+    for (int i = 1; i <= 20; ++i)
+        text +=
+            "R" + std::to_string(i) + "=" + std::to_string((i - 1) * 10) + ".90M1,,!:XX!,:XX!\n";
+    text += "S1=0.100,-99,,,,:>+W1|!:<-999W1\n";
+    std::string aces;
+    for (int i = 1; i <= 16; ++i)
+        aces += std::string(i > 1 ? "|" : "") + "XA&F" + std::to_string(i) + "=!:>F" +
+                std::to_string(i);
+    text += "W1=10.100,,,:XX!," + aces + "\n";
+    return text;
+}
+
+POINT PressPoint(const TCard* card) {
+    POINT point{int16_t(card->X + card->Width / 2), int16_t(card->Y + card->Height / 2)};
+    if (const TCard* above = card->Above) {
+        if (card->X < above->X)
+            point.x = int16_t((card->X + above->X) / 2);
+        else if (card->Y < above->Y)
+            point.y = int16_t((card->Y + above->Y) / 2);
+    }
+    return point;
+}
+
+POINT PointOn(const TPile* pile, std::mt19937& random) {
+    if (!pile->Top)
+        return {int16_t(pile->X + pile->Width / 2), int16_t(pile->Y + pile->Height / 2)};
+    const TCard* card = pile->Top;
+    if (random() % 2)
+        for (unsigned down = random() % unsigned(pile->Count); down > 0 && card->Below; --down)
+            card = card->Below;
+    return PressPoint(card);
+}
+
+void RandomPlay(benchmark::State& state) {
+    const std::string file = (std::filesystem::temp_directory_path() /
+                              ("davav_bench_play_" + std::to_string(getpid()) + ".INI"))
+                                 .string();
+    std::ofstream(file) << LargeGame();
+    TTable table;
+    table.CardWidth = 71;
+    table.CardHeight = 96;
+    table.UnitX = 78;
+    table.UnitY = 105;
+    table.Resize(1600, 1200);
+    if (!table.LoadGame(file, "Large")) {
+        state.SkipWithError("the game did not load");
+        return;
+    }
+    std::filesystem::remove(file);
+    std::vector<TPile*> piles;
+    for (TPile* pile = table.Piles; pile; pile = pile->Next) piles.push_back(pile);
+    util::SeedRandom(1);
+    std::mt19937 random(1);
+    double moves = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        table.ShuffleDeck();
+        table.DealGame();
+        state.ResumeTiming();
+        for (int action = 0; action < ActionsPerRound; ++action) {
+            const POINT from = PointOn(piles[random() % piles.size()], random);
+            table.PointerDown(from.x, from.y);
+            if (random() % 2) {
+                table.PointerUp(from.x, from.y);
+                continue;
+            }
+            const POINT to = PointOn(piles[random() % piles.size()], random);
+            table.PointerMove(to.x, to.y);
+            table.PointerUp(to.x, to.y);
+        }
+        // Every complete journal entry is one move made, by the player or by an action.
+        state.PauseTiming();
+        for (const TUndoRecord* record = table.UndoStack; record; record = record->Older)
+            if (record->Destination) ++moves;
+        state.ResumeTiming();
+    }
+    // Seconds per action, which the report shows in its own units.
+    state.counters["per_action"] =
+        benchmark::Counter(double(state.iterations()) * ActionsPerRound,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["moves_per_action"] = moves / (double(state.iterations()) * ActionsPerRound);
+}
+
+} // namespace
+
+BENCHMARK(RandomPlay)->Unit(benchmark::kMillisecond);
