@@ -14,7 +14,8 @@ namespace {
 const char* const SmallGame = "[Small]\n"
                               "A1=0D0,-SK-S5H7,,:XX\n"
                               "B1=10D0,DK,XX:or,:XX!\n"
-                              "A2=20.0\n";
+                              "A2=20.0\n"
+                              "C1=30D0,C8,XX:or\n";
 
 struct TRun {
     int Status;
@@ -89,21 +90,21 @@ TEST_F(ScriptTest, PilesAreFoundAsTheRulesFindThem) {
 TEST_F(ScriptTest, DumpShowsThePilesInKeyOrderBottomCardFirst) {
     const TRun run = Play("game Small # comments end a line\ndump\n", Ini);
     EXPECT_EQ(run.Status, runner::ScriptOk) << run.Err;
-    EXPECT_EQ(run.Out, "A1 3: -KS -5S 7H\nB1 1: KD\nA2 0:\n");
+    EXPECT_EQ(run.Out, "A1 3: -KS -5S 7H\nB1 1: KD\nA2 0:\nC1 1: 8C\n");
 }
 
 TEST_F(ScriptTest, GameNamesAndUndoReportWhatTheWindowWouldShow) {
     const TRun run = Play("game Missing\ndump\ngame &Small\nundo\ndump\n", Ini);
     EXPECT_EQ(run.Status, runner::ScriptOk) << run.Err;
-    EXPECT_EQ(run.Out, "no game\nbeep\nA1 3: -KS -5S 7H\nB1 1: KD\nA2 0:\n");
+    EXPECT_EQ(run.Out, "no game\nbeep\nA1 3: -KS -5S 7H\nB1 1: KD\nA2 0:\nC1 1: 8C\n");
 }
 
-TEST_F(ScriptTest, DealingWaitsForAPressToEnd) {
-    // A press holds the seven of hearts; dealing now would take it from under the press.
-    const TRun run = Play("game Small\ndown 40 100\nredeal\nundo\nup 40 100\ndump\n", Ini);
+TEST_F(ScriptTest, CommandsEndAPressFirst) {
+    // The seven of hearts is being dragged when the undo comes: the press ends first, with
+    // the seven back on A1, so the release over C1 (which would take it) finds no press.
+    const TRun run = Play("game Small\ndown 40 100\nmove 300 300\nundo\nup 268 57\ndump\n", Ini);
     EXPECT_EQ(run.Status, runner::ScriptOk) << run.Err;
-    EXPECT_EQ(run.Out, "busy\nbusy\nA1 3: -KS -5S 7H\nB1 1: KD\nA2 0:\n")
-        << "the click found no pile for the seven, which went back";
+    EXPECT_EQ(run.Out, "beep\nA1 3: -KS -5S 7H\nB1 1: KD\nA2 0:\nC1 1: 8C\n");
 }
 
 TEST_F(ScriptTest, PngRendersTheWholeTable) {

@@ -95,7 +95,6 @@ class TRunner {
     TPile* Pile(const std::string& word);
     // A pile, optionally with ":K", as the point a player would press there.
     POINT PilePoint(const std::string& word);
-    bool PressInProgress();
 
     void Game(const std::string& name);
     void Dump();
@@ -164,22 +163,17 @@ POINT TRunner::PilePoint(const std::string& word) {
     return PressPoint(cards[size_t(k) - 1]);
 }
 
-// Commands that deal or undo must not pull cards from under a press: the press would hold
-// cards that no pile owns any more. They are refused until the press ends.
-bool TRunner::PressInProgress() {
-    if (!Table.DragPile) return false;
-    Out << "busy\n";
-    return true;
-}
-
 void TRunner::Command(const std::vector<std::string>& words, const std::string& rest) {
     const std::string& verb = words[0];
     if (verb == "game") {
         if (rest.empty()) throw TLineError{"missing operand: game NAME", verb};
-        if (!PressInProgress()) Game(rest);
+        Table.CancelPress();
+        Game(rest);
     } else if (verb == "new" || verb == "redeal" || verb == "undo") {
         Expect(words, 1, verb);
-        if (PressInProgress()) return;
+        // As the window's commands do: a press in progress ends first, its chain put back,
+        // so that no command moves or destroys the cards it holds.
+        Table.CancelPress();
         if (verb == "undo") {
             if (!Table.Undo()) Out << "beep\n";
             return;
