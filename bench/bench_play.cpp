@@ -2,6 +2,7 @@
 // refills, turn-overs and a stock. One action is a press and a release (a click, a drag to
 // a pile, or a drag to nowhere), with every move and automatic action it sets off.
 #include "model/table.h"
+#include "platform/user.h"
 #include "play/undo.h"
 #include "util/random.h"
 
@@ -65,6 +66,8 @@ POINT PointOn(const TPile* pile, std::mt19937& random) {
     return PressPoint(card);
 }
 
+// state.range(0): 0 plays on a table without a window, 1 on one shown in a window with the
+// bundled card set, so that every move also repaints what it changed.
 void RandomPlay(benchmark::State& state) {
     const std::string file = (std::filesystem::temp_directory_path() /
                               ("davav_bench_play_" + std::to_string(getpid()) + ".INI"))
@@ -75,9 +78,19 @@ void RandomPlay(benchmark::State& state) {
     table.CardHeight = 96;
     table.UnitX = 78;
     table.UnitY = 105;
+    TWnd window;
+    if (state.range(0)) {
+        if (!table.LoadCardSet(DAVAV_PROGRAM_DIR "cards/classic.png")) {
+            state.SkipWithError("no card set");
+            return;
+        }
+        window.SetClientSize(1600, 1200);
+        table.Window = &window;
+    }
     table.Resize(1600, 1200);
     if (!table.LoadGame(file, "Large")) {
         state.SkipWithError("the game did not load");
+        table.Window = nullptr;
         return;
     }
     std::filesystem::remove(file);
@@ -113,8 +126,9 @@ void RandomPlay(benchmark::State& state) {
         benchmark::Counter(double(state.iterations()) * ActionsPerRound,
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["moves_per_action"] = moves / (double(state.iterations()) * ActionsPerRound);
+    table.Window = nullptr;
 }
 
 } // namespace
 
-BENCHMARK(RandomPlay)->Unit(benchmark::kMillisecond);
+BENCHMARK(RandomPlay)->ArgName("painted")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
