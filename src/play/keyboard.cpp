@@ -1,5 +1,7 @@
 // Keyboard play: the pointer keys move the mouse pointer from pile to pile and, in a
 // fanned pile, from card to card; the window then puts the system pointer there.
+#include "play/keyboard.h"
+
 #include "model/pile.h"
 #include "model/table.h"
 #include "platform/keys.h"
@@ -66,9 +68,14 @@ bool TTable::MovePointerByKey(uint16_t key, POINT& point) {
         point.y = int16_t(target->Y + target->Height / 2);
         return true;
     }
+    point = VisiblePoint(card);
+    return true;
+}
+
+POINT VisiblePoint(const TCard* card) {
     int x = card->X + card->Width / 2;
     int y = card->Y + card->Height / 2;
-    if (TCard* above = card->Above) {
+    if (const TCard* above = card->Above) {
         // Into the strip of the card that the card above leaves visible.
         if (card->X < above->X)
             x = (card->X + above->X) / 2;
@@ -79,7 +86,5 @@ bool TTable::MovePointerByKey(uint16_t key, POINT& point) {
         else if (card->Y > above->Y)
             y = (card->Y + above->Y) / 2 + card->Height;
     }
-    point.x = int16_t(x);
-    point.y = int16_t(y);
-    return true;
+    return {int16_t(x), int16_t(y)};
 }

@@ -2,6 +2,7 @@
 // does, no card is lost, doubled or mislinked, and undoing everything gives back the deal.
 #include "model/table.h"
 #include "platform/profile.h"
+#include "play/keyboard.h"
 #include "util/random.h"
 
 #include <gtest/gtest.h>
@@ -81,22 +82,6 @@ void CheckTable(TTable& table, size_t dealt, const std::string& where) {
     ASSERT_EQ(seen.size(), dealt);
 }
 
-// Where a player presses a card: the middle of what the card above leaves visible.
-POINT PressPoint(const TCard* card) {
-    POINT point{int16_t(card->X + card->Width / 2), int16_t(card->Y + card->Height / 2)};
-    if (const TCard* above = card->Above) {
-        if (card->X < above->X)
-            point.x = int16_t((card->X + above->X) / 2);
-        else if (card->X > above->X)
-            point.x = int16_t((card->X + above->X) / 2 + card->Width);
-        else if (card->Y < above->Y)
-            point.y = int16_t((card->Y + above->Y) / 2);
-        else if (card->Y > above->Y)
-            point.y = int16_t((card->Y + above->Y) / 2 + card->Height);
-    }
-    return point;
-}
-
 // A point on a random card of the pile (most often its top card), or its base.
 POINT PointOn(TPile* pile, std::mt19937& random) {
     std::vector<const TCard*> cards;
@@ -104,7 +89,7 @@ POINT PointOn(TPile* pile, std::mt19937& random) {
     if (cards.empty())
         return {int16_t(pile->X + pile->Width / 2), int16_t(pile->Y + pile->Height / 2)};
     const bool top = random() % 2 == 0;
-    return PressPoint(cards[top ? 0 : random() % cards.size()]);
+    return VisiblePoint(cards[top ? 0 : random() % cards.size()]);
 }
 
 // One player action: a click, a drag to a pile, a drag to anywhere, a press anywhere, or an

@@ -5,6 +5,7 @@
 #include "platform/keys.h"
 #include "platform/module.h"
 #include "platform/user.h"
+#include "play/keyboard.h"
 #include "util/random.h"
 
 #include <charconv>
@@ -56,27 +57,9 @@ std::vector<TCard*> BottomFirst(const TPile* pile) {
     return {cards.rbegin(), cards.rend()};
 }
 
-// Where a player presses a card: the middle of the strip that the card above it leaves
-// visible, or the middle of the card when nothing lies on it. The same point the keyboard
-// pointer goes to.
-POINT PressPoint(const TCard* card) {
-    POINT point{int16_t(card->X + card->Width / 2), int16_t(card->Y + card->Height / 2)};
-    if (const TCard* above = card->Above) {
-        if (card->X < above->X)
-            point.x = int16_t((card->X + above->X) / 2);
-        else if (card->X > above->X)
-            point.x = int16_t((card->X + above->X) / 2 + card->Width);
-        else if (card->Y < above->Y)
-            point.y = int16_t((card->Y + above->Y) / 2);
-        else if (card->Y > above->Y)
-            point.y = int16_t((card->Y + above->Y) / 2 + card->Height);
-    }
-    return point;
-}
-
 // The middle of a pile's top card, or of its base when it is empty.
 POINT TopPoint(const TPile* pile) {
-    if (pile->Top) return PressPoint(pile->Top);
+    if (pile->Top) return VisiblePoint(pile->Top);
     return {int16_t(pile->X + pile->Width / 2), int16_t(pile->Y + pile->Height / 2)};
 }
 
@@ -160,7 +143,7 @@ POINT TRunner::PilePoint(const std::string& word) {
     const int16_t k = Number(word.substr(colon + 1));
     const std::vector<TCard*> cards = BottomFirst(pile);
     if (k < 1 || size_t(k) > cards.size()) throw TLineError{"no such card", word};
-    return PressPoint(cards[size_t(k) - 1]);
+    return VisiblePoint(cards[size_t(k) - 1]);
 }
 
 void TRunner::Command(const std::vector<std::string>& words, const std::string& rest) {
