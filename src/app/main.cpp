@@ -5,6 +5,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
+    // A drag repaints a card-sized rectangle per pointer move. Sent over the X socket,
+    // such a rectangle costs less than the shared-memory path, which waits for the X
+    // server's reply before every frame.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     QApplication qt(argc, argv);
     qtbackend::Install();
     const int code = RunDavav(QCoreApplication::applicationFilePath().toStdString());
