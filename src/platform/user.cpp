@@ -708,6 +708,8 @@ bool TWnd::Create() {
     Presentation().CreateElement(this);
     Creating = false;
     SetupWindow();
+    // The set-up may have closed the window, and with it this object.
+    if (!IsWindow(this)) return true;
     // The size message of a new window follows its set-up.
     if (Element) {
         TMessage size{this, WM_SIZE, Zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED,
