@@ -97,6 +97,10 @@ bool TTable::PointerUp(int16_t x, int16_t y) {
 bool TPile::ReleaseAt(int16_t x, int16_t y) {
     bool handled = false;
     if (ClickPending && ClickActions && ClickActions[0] != '\0') {
+        // The chain goes back onto this pile for the actions, so it is no longer drawn as
+        // held at the pointer: drawn so, it would cover the cards the actions put on it.
+        TCard* grabbed = Grabbed;
+        Grabbed = nullptr;
         if (Dragged) {
             MoveChain(Dragged, this, false);
             Table->BeginUndoGroup(true);
@@ -106,6 +110,7 @@ bool TPile::ReleaseAt(int16_t x, int16_t y) {
         } else if (Dragged) {
             // The actions did nothing, so the clicked cards lie where they were; take them
             // again for the click-to-move.
+            Grabbed = grabbed;
             Dragged = TakeChain(Grabbed, false);
             if (!Dragged) Grabbed = nullptr;
         }
@@ -158,9 +163,10 @@ TPile* TPile::PileAt(int16_t x, int16_t y) {
 bool TTable::CancelPress() {
     TPile* pile = DragPile;
     if (!pile) return false;
+    // Not held any more, so the repaint of the put-back does not draw the chain as held.
+    pile->Grabbed = nullptr;
     if (pile->Dragged) pile->MoveChain(pile->Dragged, pile, false);
     pile->Dragged = nullptr;
-    pile->Grabbed = nullptr;
     pile->ClickPending = false;
     DragPile = nullptr;
     return true;

@@ -1,9 +1,13 @@
 // Pointer play: press, drag, drop, click and the turning over of a face-down card.
 // Cards are 71 x 96; grid place "0.0" is at (7, 9), "10.0" at (85, 9), "20.0" at (163, 9).
+#include "platform/gdi.h"
+#include "platform/user.h"
 #include "play/undo.h"
 #include "support/game_table.h"
 
 #include <gtest/gtest.h>
+
+#include <vector>
 
 namespace {
 
@@ -182,6 +186,53 @@ TEST(Click, ClickActions) {
         EXPECT_EQ(Snapshot(g.T), row.after) << row.c1Cards << " " << row.clickActions;
         ExpectConsistent(g.T);
     }
+}
+
+// A window over a table with distinct pictures for every cell, to compare what the window
+// shows with what a full repaint shows.
+class TShownTable {
+  public:
+    explicit TShownTable(const std::vector<std::string>& lines) : G(lines) {
+        Window.SetClientSize(640, 480);
+        G.T.Window = &Window;
+        G.T.Strip = CreateBitmap(71 * 13, 96 * 6);
+        for (int y = 0; y < G.T.Strip->Height; ++y)
+            for (int x = 0; x < G.T.Strip->Width; ++x)
+                G.T.Strip->At(x, y) = uint32_t((y / 96) * 13 + x / 71 + 1) * 0x030507u;
+    }
+    void Repaint() {
+        HDC dc = GetDC(&Window);
+        G.T.PaintTable(dc, RECT{0, 0, 640, 480});
+        ReleaseDC(&Window, dc);
+    }
+    bool ShowsWhatARepaintShows() {
+        const std::vector<uint32_t> shown = Window.Surface.Bits->Pixels;
+        Repaint();
+        return shown == Window.Surface.Bits->Pixels;
+    }
+
+    TWnd Window;
+    TGameTable G;
+};
+
+// A chain put back on its pile is no longer drawn as held: drawn so, it would cover what
+// the click actions put on it, or a pile of a later key that overlaps its own.
+TEST(Click, ChainPutBackIsNotDrawnAsHeld) {
+    TShownTable clicked({"C1=20.0,,,:,,:<+W1", "W1=30.0"});
+    Lay(clicked.G.P("C1"), "-SK HA");
+    Lay(clicked.G.P("W1"), "-H5");
+    clicked.Repaint();
+    Click(clicked.G.T, 200, 50);
+    ASSERT_EQ(Snapshot(clicked.G.T), "C1[-SK HA H5] W1[]");
+    EXPECT_TRUE(clicked.ShowsWhatARepaintShows());
+
+    TShownTable cancelled({"C1=20.0,,,:", "D1=25.0"});
+    Lay(cancelled.G.P("C1"), "HA");
+    Lay(cancelled.G.P("D1"), "H5");
+    cancelled.Repaint();
+    cancelled.G.T.PointerDown(170, 50);
+    ASSERT_TRUE(cancelled.G.T.CancelPress());
+    EXPECT_TRUE(cancelled.ShowsWhatARepaintShows());
 }
 
 TEST(Click, RefusedTakeRunsOnlyTheClickActions) {
