@@ -1,0 +1,153 @@
+// Feeds arbitrary game sections to the whole engine: pile keys and values (and so every
+// LayoutSpec, DealSpec, rule and action text), the deal, the layout, presses, drags,
+// clicks, pointer keys, undo and the empty-pile marker. The input holds one "key=value"
+// per line; "DECKS" sets the deck size as a game section does. Every key and every
+// value is copied into a buffer of exactly its length plus the terminating zero, so that
+// any read past its end is caught; each input must also end in bounded time.
+#include "model/card.h"
+#include "model/pile.h"
+#include "model/table.h"
+#include "platform/keys.h"
+#include "rules/registry.h"
+#include "util/random.h"
+#include "util/text.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// More pile keys than this add nothing a fuzzer needs and only slow each input down.
+constexpr int MaxKeys = 24;
+// A player action whose automatic actions made this many moves ends the input's play.
+constexpr int32_t ManyMoves = 500;
+
+std::unique_ptr<char[]> ExactCopy(const char* text, size_t size) {
+    std::unique_ptr<char[]> copy(new char[size + 1]);
+    std::memcpy(copy.get(), text, size);
+    copy[size] = '\0';
+    return copy;
+}
+
+// The middle of a pile's top card, or of its base when it is empty.
+POINT PilePoint(const TPile& pile) {
+    const TCard* c = pile.Top;
+    if (c) return {int16_t(c->X + c->Width / 2), int16_t(c->Y + c->Height / 2)};
+    return {int16_t(pile.X + pile.Width / 2), int16_t(pile.Y + pile.Height / 2)};
+}
+
+// Whether the automatic actions of the last player action made many moves.
+bool Busy(const TTable& table) {
+    return table.ActionMoves >= ManyMoves;
+}
+
+void Click(TTable& table, POINT at) {
+    table.PointerDown(at.x, at.y);
+    table.PointerUp(at.x, at.y);
+}
+
+void Drag(TTable& table, POINT from, POINT to) {
+    table.PointerDown(from.x, from.y);
+    table.PointerMove(int16_t(from.x + 3), from.y);
+    table.PointerMove(to.x, to.y);
+    table.PointerUp(to.x, to.y);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static const bool registered = [] {
+        AddBuiltinRuleFunctions();
+        return true;
+    }();
+    (void)registered;
+
+    TTable table;
+    table.CardWidth = 71;
+    table.CardHeight = 96;
+    table.UnitX = 78;
+    table.UnitY = 105;
+    table.DeckSize = 52;
+    table.DeckLeft = 52;
+
+    // The game section: lines of key=value, piles put in front as LoadGame does.
+    const char* text = reinterpret_cast<const char*>(data);
+    size_t start = 0;
+    for (int keys = 0; start < size && keys < MaxKeys; ++keys) {
+        size_t end = start;
+        while (end < size && text[end] != '\n') ++end;
+        size_t equals = start;
+        while (equals < end && text[equals] != '=') ++equals;
+        auto key = ExactCopy(text + start, equals - start);
+        const size_t valueStart = equals < end ? equals + 1 : end;
+        auto value = ExactCopy(text + valueStart, end - valueStart);
+        if (util::EqualNoCase(key.get(), "DECKS")) {
+            const char* p = value.get();
+            const int32_t decks = util::ReadDecimal(p);
+            table.DeckSize =
+                int16_t(util::Max(table.DeckSize, util::Min(MaxDeckSlots, 52 * decks)));
+        } else if (TPile* pile = TPile::Create(&table, key.get(), value.get())) {
+            pile->Next = table.Piles;
+            table.Piles = pile;
+        }
+        start = end + 1;
+    }
+    if (!table.Piles) return 0;
+
+    util::SeedRandom(size);
+    table.Piles->Layout();
+    table.Piles->MeasureRoom(table.ClientWidth, table.ClientHeight);
+    table.ShuffleDeck();
+    table.DealGame();
+
+    std::vector<TPile*> piles;
+    for (TPile* p = table.Piles; p; p = p->Next) piles.push_back(p);
+    for (TPile* p : piles) p->EmptyPileMarker();
+
+    // A click on every pile, then a drag from every pile to the next one, each with the
+    // automatic actions they set off, and an undo after each. Player actions stop after
+    // one whose actions made many moves: the bound on such moves has then been met, and
+    // more actions like it would only make the input slow.
+    bool busy = false;
+    for (TPile* p : piles) {
+        if (busy) break;
+        Click(table, PilePoint(*p));
+        busy = Busy(table);
+        if (!busy) table.Undo();
+    }
+    for (size_t i = 0; i < piles.size() && !busy; ++i) {
+        Drag(table, PilePoint(*piles[i]), PilePoint(*piles[(i + 1) % piles.size()]));
+        busy = Busy(table);
+    }
+    if (!busy) {
+        while (table.Undo()) {
+        }
+    }
+
+    // Pointer keys from every pile and from a point beside all piles.
+    static const uint16_t keys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_PRIOR, VK_NEXT, VK_SHIFT};
+    for (TPile* p : piles) {
+        for (uint16_t key : keys) {
+            POINT point = PilePoint(*p);
+            table.MovePointerByKey(key, point);
+        }
+    }
+    POINT corner{-5, -5};
+    table.MovePointerByKey(VK_RIGHT, corner);
+
+    // The move actions of every pile with the next one as the pile a move came from.
+    for (size_t i = 0; i < piles.size() && !busy; ++i) {
+        piles[i]->RunActions(piles[i]->MoveActions, piles[(i + 1) % piles.size()]);
+        busy = Busy(table);
+    }
+
+    table.Resize(0, 0);
+    table.Resize(640, 480);
+    table.DealGame();
+    for (TPile* p : piles) p->EmptyPileMarker();
+    return 0;
+}
