@@ -97,22 +97,24 @@ bool TTable::PointerUp(int16_t x, int16_t y) {
 bool TPile::ReleaseAt(int16_t x, int16_t y) {
     bool handled = false;
     if (ClickPending && ClickActions && ClickActions[0] != '\0') {
-        // The chain goes back onto this pile for the actions, so it is no longer drawn as
-        // held at the pointer: drawn so, it would cover the cards the actions put on it.
+        // The chain goes back onto this pile for the actions and is not held while they
+        // run: drawn as held it would cover the cards the actions put on it, and seen as
+        // held the conditions of the actions would walk it wherever the actions took it
+        // rather than this pile as it is.
         TCard* grabbed = Grabbed;
         Grabbed = nullptr;
         if (Dragged) {
             MoveChain(Dragged, this, false);
+            Dragged = nullptr;
             Table->BeginUndoGroup(true);
         }
         if (RunActions(ClickActions, nullptr)) {
             handled = true;
-        } else if (Dragged) {
+        } else if (grabbed) {
             // The actions did nothing, so the clicked cards lie where they were; take them
             // again for the click-to-move.
-            Grabbed = grabbed;
-            Dragged = TakeChain(Grabbed, false);
-            if (!Dragged) Grabbed = nullptr;
+            Dragged = TakeChain(grabbed, false);
+            if (Dragged) Grabbed = grabbed;
         }
     }
     if (!handled && Dragged) {

@@ -165,6 +165,7 @@ TEST(Click, ClickActions) {
         const char* clickActions;
         bool move; // a pointer move between press and release
         const char* after;
+        const char* w1MoveActions = "";
     } rows[] = {
         // The actions handle the click: the chain goes back, nothing turns over.
         {"-SK HA", ":<+W1", false, "B1[] C1[-SK HA H5] W1[]"},
@@ -175,9 +176,14 @@ TEST(Click, ClickActions) {
         // Any move between press and release cancels the click.
         {"", ":<+W1", true, "B1[] C1[] W1[-H5]"},
         {"-SK HA", ":<+W1", true, "B1[] C1[-SK HA] W1[-H5]"}, // released over C1 itself
+        // While the actions run the pressed cards are back on C1, not held: a condition on
+        // C1 sees C1 as it is, here empty once its card went to W1, whose move actions then
+        // send both its cards on to B1.
+        {"HA", ":>W1", false, "B1[HA -H5] C1[] W1[]", "&C1=!:>B1"},
     };
     for (const Row& row : rows) {
-        TGameTable g({"B1=10.0,,:", std::string("C1=20.0,,,:,,") + row.clickActions, "W1=30.0"});
+        TGameTable g({"B1=10.0,,:", std::string("C1=20.0,,,:,,") + row.clickActions,
+                      std::string("W1=30.0,,,,") + row.w1MoveActions});
         Lay(g.P("C1"), row.c1Cards);
         Lay(g.P("W1"), "-H5");
         g.T.PointerDown(200, 50);
