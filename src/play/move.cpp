@@ -87,6 +87,9 @@ bool TPile::MoveChain(TCard* chain, TPile* source, bool check) {
     topmost->ChainRect(chainRect, true);
     if (check && Dragged) return false;
     if (!PutChain(chain, source, check)) return false;
+    // A chain held by a press has landed: from here on the source holds no dragged chain,
+    // so the actions below see it as it is.
+    if (source && source->Dragged == topmost) source->Dragged = nullptr;
     Arrange(false);
     RECT newRect{};
     PileRect(this, newRect);

@@ -121,6 +121,22 @@ TEST(Drop, DecidedByThePileUnderThePointer) {
     }
 }
 
+// Once the chain has landed it is no longer held: the move actions it sets off see its
+// source pile as it is, here A1 with its one card left, whose condition sends the chain on.
+TEST(Drop, MoveActionsAfterTheDropSeeTheSourceAsItIs) {
+    for (const bool click : {false, true}) {
+        TGameTable g({"A1=0.0,,,:", "B1=10.0,,:,,XX&A1=XX!:>C1", "C1=20.0"});
+        Lay(g.P("A1"), "HA H2");
+        Lay(g.P("B1"), "-C5");
+        if (click)
+            Click(g.T, 40, 50); // to the first pile that takes it: B1
+        else
+            DragTo(g.T, 40, 50, 120, 50);
+        EXPECT_EQ(Snapshot(g.T), "A1[HA] B1[-C5] C1[H2]") << click;
+        ExpectConsistent(g.T);
+    }
+}
+
 TEST(Drop, TheChainCoveringAPileDoesNotMatter) {
     // The chain is dropped with the pointer over B1 while the chain itself lies mostly
     // over C1: B1 is the destination.
