@@ -3,6 +3,7 @@
 #include "platform/profile.h"
 #include "util/text.h"
 
+#include <cstdint>
 #include <vector>
 
 void ReadPlacement(HWND window, bool withSize, const char* section, const char* key,
@@ -28,16 +29,17 @@ void ReadPlacement(HWND window, bool withSize, const char* section, const char* 
     const int32_t screenW = GetDeviceCaps(nullptr, HORZRES);
     const int32_t screenH = GetDeviceCaps(nullptr, VERTRES);
     // A negative edge goes to 0 without looking at the opposite edge; otherwise the far
-    // edge is pulled back onto the screen, which may push the near edge off it.
+    // edge is pulled back onto the screen, which may push the near edge off it. The far
+    // edge is summed in 64 bits: a saved value may be as large as 32 bits hold.
     w = util::Max(w, MinPlacementWidth);
     h = util::Max(h, MinPlacementHeight);
     if (x < 0)
         x = 0;
-    else if (x + w > screenW)
+    else if (int64_t(x) + w > screenW)
         x = screenW - w;
     if (y < 0)
         y = 0;
-    else if (y + h > screenH)
+    else if (int64_t(y) + h > screenH)
         y = screenH - h;
     SetWindowPos(window, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -122,6 +122,18 @@ TEST_F(SettingsTest, PlacementIsClampedToTheScreen) {
     }
 }
 
+TEST_F(SettingsTest, HugePlacementValuesStillPullTheFarEdgesOntoTheScreen) {
+    // x + w and y + h lie beyond the 32-bit range; the far edges still meet the screen's.
+    headless::SetScreenSize(640, 480);
+    Start("[SETUP]\nPOSITION=2000000000,2000000000,2000000000,2000000000\n");
+    RECT r;
+    GetWindowRect(Window(), r);
+    EXPECT_EQ(r.right, 640);
+    EXPECT_EQ(r.bottom, 480);
+    EXPECT_LT(r.left, 0);
+    EXPECT_LT(r.top, 0);
+}
+
 TEST_F(SettingsTest, ProgramPathsFollowTheExecutablesName) {
     SetProgramPaths("/opt/games/RIRU.EXE");
     EXPECT_EQ(ProgramDirectory(), "/opt/games/");
