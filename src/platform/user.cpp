@@ -150,6 +150,7 @@ class THeadlessBackend final : public TPresentation {
         shown.Caption = dialog.Template->Caption;
         for (const TDialogItem& item : dialog.Template->Items) shown.Texts.push_back(item.Text);
         shown.ThreeD = ThreeDimensionalDialogs();
+        shown.CursorShape = headless::CurrentCursor()->Shape;
         Headless().Dialogs.push_back(shown);
         SendMessage(&dialog, WM_COMMAND, WPARAM(Headless().DialogAnswer), 0);
         // A dialog that ignores the command would never end here: close it.
@@ -1023,7 +1024,12 @@ int TDialog::Execute() {
     SetElement(true);
     TMessage init{this, WM_INITDIALOG, 0, 0};
     Dispatch(init);
+    // A cursor set for the time of a command (the hourglass) would otherwise stay over the
+    // dialog while the player reads it: the dialog shows the arrow, as the pointer over a
+    // window shows its class's cursor, and the caller's cursor comes back afterwards.
+    HCURSOR previous = SetCursor(LoadCursor(0, IDC_ARROW));
     Presentation().RunDialog(*this);
+    SetCursor(previous);
     SetElement(false);
     return Result;
 }

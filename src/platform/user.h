@@ -604,6 +604,7 @@ struct TShownDialog {
     std::string Name, Caption;
     std::vector<std::string> Texts; // the controls' texts in template order
     bool ThreeD = false;
+    int CursorShape = 0; // the cursor (IDC_...) while the dialog is shown
 };
 std::vector<TShownDialog>& RecordedDialogs();
 

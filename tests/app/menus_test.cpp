@@ -184,7 +184,10 @@ TEST_F(MenusTest, EveryCommandShowsTheHourglassAndRestoresTheCursor) {
     EXPECT_EQ(headless::CursorShapes(), three);
     headless::CursorShapes().clear();
     for (UINT id : {CM_NEW, CM_UNDO, CM_ABOUT, UINT(999)}) Command(id);
-    EXPECT_EQ(headless::CursorShapes().size(), 8u);
+    // The About dialog shows the arrow while it is open, and the hourglass comes back
+    // until its command ends.
+    const int W = IDC_WAIT, A = IDC_ARROW;
+    EXPECT_EQ(headless::CursorShapes(), (std::vector<int>{W, A, W, A, W, A, W, A, W, A}));
     EXPECT_EQ(headless::CurrentCursor(), LoadCursor(0, IDC_ARROW));
 }
 
@@ -215,6 +218,8 @@ TEST_F(MenusTest, HelpMenuOpensItsTwoDialogs) {
     EXPECT_EQ(help.Texts[2],
               "Choose a game from the Games menu or choose New in the File menu to begin a game.");
     EXPECT_EQ(help.Texts[5], "Ok");
+    // The dialog runs inside its command, but the pointer over it is not the hourglass.
+    EXPECT_EQ(help.CursorShape, IDC_ARROW);
     EXPECT_EQ(RecordedDialogs()[1].Caption, "About");
     const TDialogTemplate* about = FindDialogTemplate("ABOUT");
     ASSERT_NE(about, nullptr);
