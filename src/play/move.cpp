@@ -114,8 +114,8 @@ bool TPile::MoveChain(TCard* chain, TPile* source, bool check) {
 // Moves up to count cards one at a time from the top of this pile onto destination, each
 // turned by sign, each as a full move without rule checks; a card the destination refuses
 // goes back. False exactly when this pile was empty, count was below 1 or there is no
-// destination. Inside
-// automatic actions every card counts toward MaxActionMoves, and the moves stop there.
+// destination. Inside automatic actions every card counts toward MaxActionMoves, and the
+// moves stop there.
 bool TPile::MoveCards(TPile* destination, int16_t count, int16_t sign) {
     if (!Top || count < 1 || !destination) return false;
     while (count > 0 && Top) {
