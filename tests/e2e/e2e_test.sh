@@ -81,6 +81,18 @@ xdotool mousedown 1
 for step in $(seq 1 10); do
     xdotool mousemove $((ax + 35 + step * 15)) "$cy"
     sleep 0.02
+    # Half-way the held card lies on the felt between the piles, its top edge a tenth of
+    # its height above the pointer: white at its left edge (clear of the corner index)
+    # down to near its bottom, felt just above it.
+    if [ "$step" = 5 ]; then
+        sleep 0.2
+        shot held
+        for dy in 40 80; do
+            white held $((ax + 79)) $((cy + dy)) || fail "the held card does not follow the pointer"
+            white start $((ax + 79)) $((cy + dy)) && fail "no felt beside A1 at the start"
+        done
+        [ "$(pixel held $((ax + 79)) $((cy - 15)))" = "$felt" ] || fail "the held card lies too high"
+    fi
 done
 xdotool mousemove $((bx + 35)) "$cy"
 sleep 0.1
@@ -89,6 +101,19 @@ sleep 0.4
 shot dragged
 white dragged $((bx + 4)) "$cy" || fail "the card did not arrive on B1"
 white dragged $((ax + 4)) "$cy" || fail "A1 lost all its cards"
+
+# A window over the table and gone again: the table shows what it is now, not what it was
+# before the drag (the drag's pictures go to the screen ahead of Qt's own copy).
+xlogo -geometry 700x560+0+0 &
+cover=$!
+timeout 10 xdotool search --sync --name '^xlogo$' > /dev/null || fail "xlogo did not show"
+sleep 0.3
+kill "$cover"
+wait "$cover" 2>/dev/null || true
+sleep 0.4
+shot exposed
+white exposed $((bx + 4)) "$cy" || fail "after an expose B1 shows no card"
+[ "$(pixel exposed $((ax + 79)) "$cy")" = "$felt" ] || fail "after an expose the held card shows"
 
 # Backspace is Undo.
 xdotool windowfocus --sync "$wid"

@@ -4,7 +4,9 @@
 #include "platform/qt/qtbackend.h"
 
 #include "platform/keys.h"
+#include "platform/qt/x11.h"
 
+#include <QAbstractNativeEventFilter>
 #include <QApplication>
 #include <QCursor>
 #include <QDialog>
@@ -20,10 +22,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QPushButton>
 #include <QScreen>
 #include <QTimer>
 #include <QWidgetAction>
+#include <QWindow>
 
 #include <algorithm>
 #include <memory>
@@ -145,6 +149,12 @@ struct TPeer {
     bool RebuildScheduled = false;
     bool InPaint = false;
     QRect PaintedOutside; // what the paint hook changed beyond the region being painted
+    // Qt has told the client that the pointer is over it (enter, not yet leave).
+    bool PointerInside = false;
+    // What was sent to the screen past Qt's backing store (see ShowAtOnce): Qt has older
+    // pixels there, which it must not show again on its own.
+    QRect AheadOfQt;
+    QPointer<QWindow> WatchedWindow; // the native window whose exposes TTop watches
     // A placement asked for before the window manager's frame was known: it is applied
     // again once the frame is there, so that the frame is not added to the size.
     std::optional<RECT> Pending;
@@ -154,8 +164,18 @@ TPeer* PeerOf(HWND w) {
     return IsWindow(w) ? static_cast<TPeer*>(w->Peer) : nullptr;
 }
 
+// Every peer there is, for finding one by its native window.
+std::vector<TPeer*>& Peers() {
+    static std::vector<TPeer*> peers;
+    return peers;
+}
+
 // Where the window lies now, told to the services.
 void Report(TPeer* peer);
+
+// The motion filter handed Qt an input event (a button, a key) that Qt has not yet
+// delivered: pointer moves then go through Qt as well, so that they keep their order.
+bool gQtHasInput = false;
 
 // The client area: shows the surface and sends the pointer and the keys on.
 class TClient final : public QWidget {
@@ -198,11 +218,13 @@ class TClient final : public QWidget {
         }
         if (!Peer->PaintedOutside.isEmpty() && !event->region().contains(Peer->PaintedOutside))
             update(Peer->PaintedOutside);
+        if (event->region().contains(Peer->AheadOfQt)) Peer->AheadOfQt = QRect();
     }
 
     void resizeEvent(QResizeEvent*) override { Report(Peer); }
 
     void Mouse(UINT message, QMouseEvent* e) {
+        gQtHasInput = false;
         if (HWND w = Window())
             DeliverInput(w, message, MouseKeys(e->buttons(), e->modifiers()),
                          PointParam(e->position()));
@@ -219,9 +241,19 @@ class TClient final : public QWidget {
         SetModifierState(e->modifiers());
         if (e->button() == Qt::LeftButton) Mouse(WM_LBUTTONUP, e);
         if (e->button() == Qt::RightButton) Mouse(WM_RBUTTONUP, e);
+        gQtHasInput = false;
+    }
+    void enterEvent(QEnterEvent*) override {
+        gQtHasInput = false;
+        if (Peer) Peer->PointerInside = true;
+    }
+    void leaveEvent(QEvent*) override {
+        gQtHasInput = false;
+        if (Peer) Peer->PointerInside = false;
     }
 
     void keyPressEvent(QKeyEvent* e) override {
+        gQtHasInput = false;
         HWND w = Window();
         if (!w) return;
         SetModifierState(e->modifiers());
@@ -240,6 +272,7 @@ class TClient final : public QWidget {
     }
     void keyReleaseEvent(QKeyEvent* e) override {
         // The desktop repeats a held key as release and press; only the presses count.
+        gQtHasInput = false;
         if (e->isAutoRepeat()) return;
         HWND w = Window();
         if (!w) return;
@@ -278,7 +311,39 @@ class TTop final : public QMainWindow {
             Peer->Window->Zoomed = isMaximized();
         }
     }
+    // Watches the native window's exposes (see ShowAtOnce).
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        // An expose with nothing to repaint shows Qt's backing store as it is: the parts
+        // that went to the screen past it are repainted first.
+        if (e->type() == QEvent::Expose && Peer && Peer->Client && !Peer->AheadOfQt.isEmpty()) {
+            Peer->Client->update(Peer->AheadOfQt);
+            Peer->AheadOfQt = QRect();
+        }
+        return QMainWindow::eventFilter(watched, e);
+    }
 };
+
+// Shows the changed rectangle r of the client's surface at once, straight through the X
+// connection, and notes it as ahead of Qt's backing store, which is repainted there before
+// an expose shows it. False when that cannot be done (not on X11, a window not shown or
+// scaled, pixels of another kind), so that Qt repaints it instead.
+bool ShowAtOnce(TPeer* peer, QRect r) {
+    QWindow* window = peer->Top->windowHandle();
+    const TBitmap* b = peer->Window->Surface.Bits;
+    if (!window || !window->isExposed() || !b || window->devicePixelRatio() != 1.0) return false;
+    r &= QRect(0, 0, std::min(b->Width, peer->Client->width()),
+               std::min(b->Height, peer->Client->height()));
+    if (r.isEmpty()) return true;
+    if (!x11::Put(window, b->Pixels.data(), b->Width, r,
+                  peer->Client->mapTo(peer->Top, r.topLeft())))
+        return false;
+    if (peer->WatchedWindow != window) {
+        window->installEventFilter(peer->Top);
+        peer->WatchedWindow = window;
+    }
+    peer->AheadOfQt |= r;
+    return true;
+}
 
 void Report(TPeer* peer) {
     if (!peer || !IsWindow(peer->Window) || !peer->Top || !peer->Client) return;
@@ -514,6 +579,7 @@ class TQtBackend final : public TPresentation {
         auto* peer = new TPeer;
         peer->Window = w;
         w->Peer = peer;
+        Peers().push_back(peer);
         peer->Top = new TTop(peer);
         peer->Client = new TClient(peer, peer->Top);
         peer->Top->setCentralWidget(peer->Client);
@@ -542,6 +608,7 @@ class TQtBackend final : public TPresentation {
         if (!peer) return;
         w->Peer = nullptr;
         peer->Window = nullptr;
+        std::erase(Peers(), peer);
         if (peer->Top) {
             peer->Top->Peer = nullptr;
             peer->Client->Peer = nullptr;
@@ -624,7 +691,7 @@ class TQtBackend final : public TPresentation {
         if (!peer) return;
         if (peer->InPaint)
             peer->PaintedOutside |= ToQRect(r);
-        else
+        else if (!ShowAtOnce(peer, ToQRect(r)))
             peer->Client->update(ToQRect(r));
     }
 
@@ -765,9 +832,48 @@ class TQtBackend final : public TPresentation {
     bool Overridden = false;
 };
 
+// Pointer moves over the table, taken from the X connection before Qt's generic input
+// route and handed to the window at once: a move in the client while Qt has the pointer
+// there, and every move while the window holds the capture. Moves elsewhere (the menu
+// bar, a popup, a window behind a modal dialog) and moves behind an input event that Qt
+// has not delivered yet go Qt's way.
+class TMotionFilter final : public QAbstractNativeEventFilter {
+  public:
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        x11::TMotion m;
+        const x11::TEventKind kind = x11::Classify(type, message, m);
+        if (kind == x11::TEventKind::Input) gQtHasInput = true;
+        if (kind != x11::TEventKind::Motion || gQtHasInput) return false;
+        if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
+        TPeer* peer = nullptr;
+        for (TPeer* p : Peers())
+            if (x11::WindowId(p->Top->windowHandle()) == m.Window) peer = p;
+        if (!peer || !IsWindow(peer->Window) ||
+            peer->Top->windowHandle()->devicePixelRatio() != 1.0)
+            return false;
+        const QPoint at = QPoint(m.X, m.Y) - peer->Client->mapTo(peer->Top, QPoint(0, 0));
+        const bool captured = GetCapture() == peer->Window;
+        const bool hovering =
+            peer->PointerInside && !m.AnyButton && peer->Client->rect().contains(at);
+        if (!captured && !hovering) return false;
+        WPARAM keys = 0;
+        if (m.Left) keys |= MK_LBUTTON;
+        if (m.Right) keys |= MK_RBUTTON;
+        if (m.Shift) keys |= MK_SHIFT;
+        if (m.Control) keys |= MK_CONTROL;
+        DeliverInput(peer->Window, WM_MOUSEMOVE, keys, PointParam(at));
+        return true;
+    }
+};
+
 std::unique_ptr<TQtBackend>& Backend() {
     static std::unique_ptr<TQtBackend> backend;
     return backend;
+}
+
+std::unique_ptr<TMotionFilter>& MotionFilter() {
+    static std::unique_ptr<TMotionFilter> filter;
+    return filter;
 }
 
 } // namespace
@@ -777,11 +883,16 @@ void Install() {
     QApplication::setQuitOnLastWindowClosed(false);
     Backend() = std::make_unique<TQtBackend>();
     SetPresentation(Backend().get());
+    MotionFilter() = std::make_unique<TMotionFilter>();
+    QCoreApplication::instance()->installNativeEventFilter(MotionFilter().get());
 }
 
 void Uninstall() {
+    if (MotionFilter()) QCoreApplication::instance()->removeNativeEventFilter(MotionFilter().get());
+    MotionFilter().reset();
     SetPresentation(nullptr);
     Backend().reset();
+    x11::Release();
 }
 
 } // namespace qtbackend

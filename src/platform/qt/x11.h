@@ -1,0 +1,51 @@
+// What the Qt backend does with the X connection itself, on the program's busiest path:
+// a pointer move over the table and the changed part of the surface that follows it.
+// Qt's generic route for both costs several times what the table's own work does; these
+// two shortcuts leave it out. Everything here says "no" (false, Other) when the program
+// does not run on X11 or the server's pixels are not the surface's, and the backend then
+// takes Qt's route.
+#pragma once
+#include <QByteArray>
+#include <QPoint>
+#include <QRect>
+
+#include <cstdint>
+
+class QWindow;
+
+namespace qtbackend::x11 {
+
+// A pointer move as the X server reports it: in the coordinates of the window it happened
+// in, with the buttons and modifier keys held at the time.
+struct TMotion {
+    uint32_t Window = 0;
+    int X = 0, Y = 0;
+    bool Left = false, Right = false, AnyButton = false;
+    bool Shift = false, Control = false;
+};
+
+enum class TEventKind {
+    Motion, // a core pointer move, filled in
+    Input,  // another event that Qt turns into input: a key, a button, entering, focus
+    Other,
+};
+
+// What a native event handed to a Qt native event filter is. `type` and `message` are the
+// filter's arguments; `motion` is filled in for a Motion.
+TEventKind Classify(const QByteArray& type, void* message, TMotion& motion);
+
+// The X window id of a Qt window, or 0 when it has none yet.
+uint32_t WindowId(QWindow* window);
+
+// Sends the rectangle `source` of a pixel buffer (32-bit 0x00RRGGBB words, `width`
+// words to a row) into `window`, its top-left corner at `target` in the window's own
+// coordinates, as PutImage requests, and flushes them. `source` must lie inside the
+// buffer. False, with nothing sent, when the program is not on X11 or the window's
+// pixels are not such words (a depth other than 24, another byte order or colour masks).
+bool Put(QWindow* window, const uint32_t* pixels, int width, const QRect& source,
+         const QPoint& target);
+
+// Frees what Put keeps on the server (its graphics context); before the connection goes.
+void Release();
+
+} // namespace qtbackend::x11
