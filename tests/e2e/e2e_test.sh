@@ -123,6 +123,28 @@ shot undone
 white undone $((bx + 4)) "$cy" && fail "Undo left the card on B1"
 white undone $((ax + 4)) "$cy" || fail "Undo did not bring the card back to A1"
 
+# Space is a press too: held down, the mouse drags the card with no button pressed.
+xdotool mousemove $((ax + 35)) "$cy"
+sleep 0.2
+xdotool keydown space
+for step in $(seq 1 10); do
+    xdotool mousemove $((ax + 35 + step * 15)) "$cy"
+    sleep 0.02
+    if [ "$step" = 5 ]; then
+        sleep 0.2
+        shot spaceheld
+        white spaceheld $((ax + 79)) $((cy + 40)) || fail "the card held by Space does not follow the mouse"
+    fi
+done
+xdotool mousemove $((bx + 35)) "$cy"
+sleep 0.1
+xdotool keyup space
+sleep 0.4
+shot spaced
+white spaced $((bx + 4)) "$cy" || fail "Space and the mouse did not carry the card to B1"
+xdotool key BackSpace
+sleep 0.4
+
 # Cards on felt: much felt, and card faces.
 felt_pixels=$(convert "$work/undone.png" -crop 640x400+"$X"+"$top" +repage \
               -fill white -opaque "#$felt" -fill black +opaque white \

@@ -155,6 +155,10 @@ struct TPeer {
     // pixels there, which it must not show again on its own.
     QRect AheadOfQt;
     QPointer<QWindow> WatchedWindow; // the native window whose exposes TTop watches
+    // The client's X window and whether it was last asked for every pointer move (see
+    // FollowPointer), or only for those with a button held.
+    uint32_t FollowedWindow = 0;
+    bool FollowsEveryMove = false;
     // A placement asked for before the window manager's frame was known: it is applied
     // again once the frame is there, so that the frame is not added to the size.
     std::optional<RECT> Pending;
@@ -173,6 +177,17 @@ std::vector<TPeer*>& Peers() {
 // Where the window lies now, told to the services.
 void Report(TPeer* peer);
 
+// On X11 the client has an X window of its own, so that the X server can be asked for
+// the pointer's moves over the table alone: every move while the window holds the
+// capture (a press of the mouse or of Space is in progress), otherwise only those with a
+// button held. A pointer moving over the table then costs nothing; over the menu bar Qt
+// sees every move as before.
+void FollowPointer(TPeer* peer);
+void FollowPointerEverywhere();
+
+// The native window the client is shown in: its own, or the top-level's.
+QWidget* ClientHolder(TPeer* peer);
+
 // The motion filter handed Qt an input event (a button, a key) that Qt has not yet
 // delivered: pointer moves then go through Qt as well, so that they keep their order.
 bool gQtHasInput = false;
@@ -183,6 +198,7 @@ class TClient final : public QWidget {
     TClient(TPeer* peer, QWidget* parent) : QWidget(parent), Peer(peer) {
         setAttribute(Qt::WA_OpaquePaintEvent);
         setAttribute(Qt::WA_NoSystemBackground);
+        if (x11::Available()) setAttribute(Qt::WA_NativeWindow); // see FollowPointer
         setMouseTracking(true);
         setFocusPolicy(Qt::StrongFocus);
     }
@@ -228,6 +244,7 @@ class TClient final : public QWidget {
         if (HWND w = Window())
             DeliverInput(w, message, MouseKeys(e->buttons(), e->modifiers()),
                          PointParam(e->position()));
+        FollowPointerEverywhere();
     }
     void mousePressEvent(QMouseEvent* e) override {
         SetModifierState(e->modifiers());
@@ -254,6 +271,10 @@ class TClient final : public QWidget {
 
     void keyPressEvent(QKeyEvent* e) override {
         gQtHasInput = false;
+        KeyDown(e);
+        FollowPointerEverywhere();
+    }
+    void KeyDown(QKeyEvent* e) {
         HWND w = Window();
         if (!w) return;
         SetModifierState(e->modifiers());
@@ -278,6 +299,7 @@ class TClient final : public QWidget {
         if (!w) return;
         SetModifierState(e->modifiers());
         if (const uint16_t vk = VirtualKey(e->key())) DeliverInput(w, WM_KEYUP, vk, 1);
+        FollowPointerEverywhere();
     }
     bool event(QEvent* e) override {
         // Tab is a key like any other here, not a move of the focus.
@@ -328,14 +350,14 @@ class TTop final : public QMainWindow {
 // an expose shows it. False when that cannot be done (not on X11, a window not shown or
 // scaled, pixels of another kind), so that Qt repaints it instead.
 bool ShowAtOnce(TPeer* peer, QRect r) {
-    QWindow* window = peer->Top->windowHandle();
+    QWidget* holder = ClientHolder(peer);
+    QWindow* window = holder->windowHandle();
     const TBitmap* b = peer->Window->Surface.Bits;
     if (!window || !window->isExposed() || !b || window->devicePixelRatio() != 1.0) return false;
     r &= QRect(0, 0, std::min(b->Width, peer->Client->width()),
                std::min(b->Height, peer->Client->height()));
     if (r.isEmpty()) return true;
-    if (!x11::Put(window, b->Pixels.data(), b->Width, r,
-                  peer->Client->mapTo(peer->Top, r.topLeft())))
+    if (!x11::Put(window, b->Pixels.data(), b->Width, r, peer->Client->mapTo(holder, r.topLeft())))
         return false;
     if (peer->WatchedWindow != window) {
         window->installEventFilter(peer->Top);
@@ -343,6 +365,26 @@ bool ShowAtOnce(TPeer* peer, QRect r) {
     }
     peer->AheadOfQt |= r;
     return true;
+}
+
+QWidget* ClientHolder(TPeer* peer) {
+    return peer->Client->windowHandle() ? static_cast<QWidget*>(peer->Client) : peer->Top;
+}
+
+void FollowPointer(TPeer* peer) {
+    QWindow* window = peer->Client->windowHandle();
+    if (!window || !IsWindow(peer->Window)) return;
+    const bool every = GetCapture() == peer->Window;
+    const uint32_t id = x11::WindowId(window);
+    if (id == peer->FollowedWindow && every == peer->FollowsEveryMove) return;
+    if (x11::FollowPointer(window, every)) {
+        peer->FollowedWindow = id;
+        peer->FollowsEveryMove = every;
+    }
+}
+
+void FollowPointerEverywhere() {
+    for (TPeer* p : Peers()) FollowPointer(p);
 }
 
 void Report(TPeer* peer) {
@@ -640,6 +682,7 @@ class TQtBackend final : public TPresentation {
         }
         peer->Top->activateWindow();
         peer->Client->setFocus();
+        FollowPointer(peer);
     }
 
     void MoveElement(HWND w, const RECT& r) override {
@@ -810,6 +853,7 @@ class TQtBackend final : public TPresentation {
             [this] {
                 PumpScheduled = false;
                 PumpMessages();
+                FollowPointerEverywhere();
             },
             Qt::QueuedConnection);
     }
@@ -845,13 +889,22 @@ class TMotionFilter final : public QAbstractNativeEventFilter {
         if (kind == x11::TEventKind::Input) gQtHasInput = true;
         if (kind != x11::TEventKind::Motion || gQtHasInput) return false;
         if (QApplication::activePopupWidget() || QApplication::activeModalWidget()) return false;
+        // The move happened in the client's own window, or in the top-level's (with a
+        // capture, over the menu bar, say).
         TPeer* peer = nullptr;
-        for (TPeer* p : Peers())
-            if (x11::WindowId(p->Top->windowHandle()) == m.Window) peer = p;
-        if (!peer || !IsWindow(peer->Window) ||
-            peer->Top->windowHandle()->devicePixelRatio() != 1.0)
+        QWidget* in = nullptr;
+        for (TPeer* p : Peers()) {
+            for (QWidget* holder :
+                 {static_cast<QWidget*>(p->Client), static_cast<QWidget*>(p->Top)}) {
+                if (holder->windowHandle() && x11::WindowId(holder->windowHandle()) == m.Window) {
+                    peer = p;
+                    in = holder;
+                }
+            }
+        }
+        if (!peer || !IsWindow(peer->Window) || in->windowHandle()->devicePixelRatio() != 1.0)
             return false;
-        const QPoint at = QPoint(m.X, m.Y) - peer->Client->mapTo(peer->Top, QPoint(0, 0));
+        const QPoint at = QPoint(m.X, m.Y) - peer->Client->mapTo(in, QPoint(0, 0));
         const bool captured = GetCapture() == peer->Window;
         const bool hovering =
             peer->PointerInside && !m.AnyButton && peer->Client->rect().contains(at);

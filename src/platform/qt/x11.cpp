@@ -27,12 +27,19 @@ struct TKnown {
     bool Suits;
 };
 
+// The events Qt selected on a window, before FollowPointer changed them.
+struct TSelection {
+    xcb_window_t Window;
+    uint32_t Mask;
+};
+
 struct TState {
     xcb_connection_t* Connection = nullptr;
     bool Looked = false; // whether the connection was asked for
     bool Format = false; // depth 24 travels as 32-bit words in this machine's byte order
     xcb_gcontext_t Gc = 0;
     std::vector<TKnown> Known;
+    std::vector<TSelection> Selections;
     std::vector<uint32_t> Rows; // the rows of one PutImage, packed
 };
 
@@ -99,7 +106,41 @@ bool Suits(xcb_connection_t* c, xcb_window_t window) {
     return suits;
 }
 
+// Qt's event mask of a window, asked for once (a round trip); 0 when the window is gone.
+uint32_t QtSelection(xcb_connection_t* c, xcb_window_t window) {
+    TState& s = State();
+    for (const TSelection& k : s.Selections)
+        if (k.Window == window) return k.Mask;
+    xcb_get_window_attributes_reply_t* attributes =
+        xcb_get_window_attributes_reply(c, xcb_get_window_attributes(c, window), nullptr);
+    const uint32_t mask = attributes ? attributes->your_event_mask : 0;
+    std::free(attributes);
+    if (s.Selections.size() >= kKnownWindows) s.Selections.clear();
+    if (mask) s.Selections.push_back(TSelection{window, mask});
+    return mask;
+}
+
 } // namespace
+
+bool Available() {
+    return Connection() != nullptr;
+}
+
+bool FollowPointer(QWindow* window, bool always) {
+    xcb_connection_t* c = Connection();
+    const xcb_window_t id = WindowId(window);
+    if (!c || !id || xcb_connection_has_error(c)) return false;
+    const uint32_t qt = QtSelection(c, id);
+    if (!qt) return false;
+    constexpr uint32_t moves = XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION;
+    // In the order of their XCB_CW_ bits: the event mask, then the do-not-propagate mask.
+    const uint32_t values[] = {(qt & ~moves) | XCB_EVENT_MASK_BUTTON_MOTION |
+                                   (always ? XCB_EVENT_MASK_POINTER_MOTION : 0),
+                               moves};
+    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, values);
+    xcb_flush(c);
+    return true;
+}
 
 TEventKind Classify(const QByteArray& type, void* message, TMotion& motion) {
     if (!message || type != "xcb_generic_event_t") return TEventKind::Other;

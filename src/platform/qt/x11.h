@@ -34,8 +34,17 @@ enum class TEventKind {
 // filter's arguments; `motion` is filled in for a Motion.
 TEventKind Classify(const QByteArray& type, void* message, TMotion& motion);
 
+// Whether the program's Qt runs on an X server.
+bool Available();
+
 // The X window id of a Qt window, or 0 when it has none yet.
 uint32_t WindowId(QWindow* window);
+
+// Asks the X server for the pointer's moves over `window` while a button is held, and,
+// when `always`, at all other times too; moves it does not ask for do not go on to the
+// window's parent either. Without `always` a pointer moving over the window wakes the
+// program up not at all. False when not on X11.
+bool FollowPointer(QWindow* window, bool always);
 
 // Sends the rectangle `source` of a pixel buffer (32-bit 0x00RRGGBB words, `width`
 // words to a row) into `window`, its top-left corner at `target` in the window's own
