@@ -130,8 +130,10 @@ bool FollowPointer(QWindow* window, bool always) {
     xcb_connection_t* c = Connection();
     const xcb_window_t id = WindowId(window);
     if (!c || !id || xcb_connection_has_error(c)) return false;
+    // Qt reads the pointer from the core events only without the input extension; with
+    // it the core mask has no pointer bits and is left alone.
     const uint32_t qt = QtSelection(c, id);
-    if (!qt) return false;
+    if (!(qt & XCB_EVENT_MASK_POINTER_MOTION)) return false;
     constexpr uint32_t moves = XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION;
     // In the order of their XCB_CW_ bits: the event mask, then the do-not-propagate mask.
     const uint32_t values[] = {(qt & ~moves) | XCB_EVENT_MASK_BUTTON_MOTION |
