@@ -7,6 +7,7 @@
 #include "model/table.h"
 #include "platform/user.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -16,36 +17,106 @@ inline bool Intersects(int x, int y, int width, int height, const RECT& r) {
     return x < r.right && x + width > r.left && y < r.bottom && y + height > r.top;
 }
 
-// Copies picture cell `cell` of the strip, of the given card size, to (x, y) of dest.
-void CopyCell(HDC dest, HDC pictures, HBITMAP strip, int cell, int x, int y, int width, int height,
-              DWORD rop) {
+// The part of one card's picture, of the given card size, that lands on `part` (a
+// rectangle inside the card at (x, y), in the destination's coordinates).
+struct TCardPart {
+    int X, Y, Width, Height;
+    RECT Part;
+};
+
+// Copies picture cell `cell` of the strip, as much of it as `at` says, to dest.
+void CopyCell(HDC dest, HDC pictures, HBITMAP strip, int cell, const TCardPart& at, DWORD rop) {
     HGDIOBJ previous = SelectObject(pictures, strip);
-    BitBlt(dest, x, y, width, height, pictures, (cell % draw::kStripColumns) * width,
-           (cell / draw::kStripColumns) * height, rop);
+    const RECT& r = at.Part;
+    BitBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, pictures,
+           (cell % draw::kStripColumns) * at.Width + (r.left - at.X),
+           (cell / draw::kStripColumns) * at.Height + (r.top - at.Y), rop);
     if (previous) SelectObject(pictures, previous);
 }
 
-// Copies the top-left card-sized area of a single picture to (x, y) of dest.
-void CopyPicture(HDC dest, HDC pictures, HBITMAP picture, int x, int y, int width, int height) {
+// Copies the card-sized top-left area of a single picture, as much of it as `at` says.
+void CopyPicture(HDC dest, HDC pictures, HBITMAP picture, const TCardPart& at) {
     if (!picture) return;
     HGDIOBJ previous = SelectObject(pictures, picture);
-    BitBlt(dest, x, y, width, height, pictures, 0, 0, SRCCOPY);
+    const RECT& r = at.Part;
+    BitBlt(dest, r.left, r.top, r.right - r.left, r.bottom - r.top, pictures, r.left - at.X,
+           r.top - at.Y, SRCCOPY);
     if (previous) SelectObject(pictures, previous);
 }
 
-// One card at its own rectangle, when that rectangle meets rect.
-void DrawOneCard(const TCard& card, HDC dest, HDC pictures, const RECT& rect) {
-    if (!Intersects(card.X, card.Y, card.Width, card.Height, rect)) return;
+// A card's whole rectangle.
+TCardPart Whole(int x, int y, int width, int height) {
+    return {x, y, width, height,
+            RECT{int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + height)}};
+}
+
+// Whether a card is drawn as an opaque copy of its whole rectangle: what it covers of
+// the cards below it is hidden.
+bool Covers(const TCard& card) {
     const TTable& table = *card.Table;
+    if (table.Strip) return true;
+    return (card.Code > 0 ? table.Faces[((card.Code - 1) % 52) + 1] : table.BackPicture) != nullptr;
+}
+
+// Copies the part `part` of a card's picture to dest.
+void DrawPart(const TCard& card, HDC dest, HDC pictures, const RECT& part) {
+    const TTable& table = *card.Table;
+    const TCardPart at{card.X, card.Y, card.Width, card.Height, part};
     if (table.Strip) {
         const int cell = card.Code > 0 ? card.Code - 1 : table.BackIndex;
-        CopyCell(dest, pictures, table.Strip, cell, card.X, card.Y, card.Width, card.Height,
-                 SRCCOPY);
+        CopyCell(dest, pictures, table.Strip, cell, at, SRCCOPY);
     } else {
         HBITMAP picture =
             card.Code > 0 ? table.Faces[((card.Code - 1) % 52) + 1] : table.BackPicture;
-        CopyPicture(dest, pictures, picture, card.X, card.Y, card.Width, card.Height);
+        CopyPicture(dest, pictures, picture, at);
     }
+}
+
+// The parts of r outside hole, at most four: the bands above and below the hole, and
+// the pieces left and right of it between them. r itself when they do not meet.
+int Around(const RECT& r, const RECT& hole, RECT (&out)[4]) {
+    const RECT h{std::max(r.left, hole.left), std::max(r.top, hole.top),
+                 std::min(r.right, hole.right), std::min(r.bottom, hole.bottom)};
+    if (h.left >= h.right || h.top >= h.bottom) {
+        out[0] = r;
+        return 1;
+    }
+    const RECT parts[] = {
+        {r.left, r.top, r.right, h.top},
+        {r.left, h.bottom, r.right, r.bottom},
+        {r.left, h.top, h.left, h.bottom},
+        {h.right, h.top, r.right, h.bottom},
+    };
+    int n = 0;
+    for (const RECT& p : parts)
+        if (p.left < p.right && p.top < p.bottom) out[n++] = p;
+    return n;
+}
+
+RECT CardRect(const TCard& card) {
+    return {card.X, card.Y, int16_t(std::min(card.X + card.Width, 32767)),
+            int16_t(std::min(card.Y + card.Height, 32767))};
+}
+
+// One card, as much of it as lies in rect and is not hidden by `cover`, the card drawn
+// next over it (or none). A fanned pile's card shows only a strip from under the next:
+// leaving out what would be drawn over at once saves most of a pile's copying, with the
+// same pixels as drawing every card whole.
+void DrawOneCard(const TCard& card, HDC dest, HDC pictures, const RECT& rect, const TCard* cover) {
+    const RECT whole = CardRect(card);
+    const RECT visible{std::max(whole.left, rect.left), std::max(whole.top, rect.top),
+                       std::min(whole.right, rect.right), std::min(whole.bottom, rect.bottom)};
+    if (visible.left >= visible.right || visible.top >= visible.bottom) return;
+    RECT parts[4];
+    const int n = cover && Covers(*cover) ? Around(visible, CardRect(*cover), parts)
+                                          : (parts[0] = visible, 1);
+    for (int i = 0; i < n; ++i) DrawPart(card, dest, pictures, parts[i]);
+}
+
+// An empty pile's picture: a cell of the strip or the single blank picture, whole.
+void DrawCell(HDC dest, HDC pictures, HBITMAP strip, int cell, int x, int y, int width, int height,
+              DWORD rop) {
+    CopyCell(dest, pictures, strip, cell, Whole(x, y, width, height), rop);
 }
 
 // Piles whose number is at most this are walked through a buffer on the stack.
@@ -57,13 +128,14 @@ constexpr int kStackPiles = 64;
 // goes down by Below and back up by Above, so a long pile needs no deep recursion.
 void TCard::DrawCards(HDC dest, HDC pictures, const RECT& rect, bool fanned) {
     if (!fanned) {
-        DrawOneCard(*this, dest, pictures, rect);
+        DrawOneCard(*this, dest, pictures, rect, nullptr);
         return;
     }
     TCard* bottom = this;
     while (bottom->Below) bottom = bottom->Below;
     for (TCard* c = bottom; c; c = c->Above) {
-        DrawOneCard(*c, dest, pictures, rect);
+        // The walk ends at this card: the one above it is not drawn here.
+        DrawOneCard(*c, dest, pictures, rect, c == this ? nullptr : c->Above);
         if (c == this) break;
     }
 }
@@ -80,12 +152,12 @@ void TPile::DrawPile(HDC dest, HDC pictures, const RECT& rect) {
     if (!Intersects(X, Y, Width, Height, rect)) return;
     if (Table->Strip) {
         const int cell = EmptyPileMarker() - 1;
-        CopyCell(dest, pictures, Table->Strip, cell, X, Y, Width, Height, SRCCOPY);
+        DrawCell(dest, pictures, Table->Strip, cell, X, Y, Width, Height, SRCCOPY);
         // A marker that names one real card shows that card dimmed by the blank's mask.
         if (cell >= 0 && cell < 52)
-            CopyCell(dest, pictures, Table->Strip, draw::kBlankCell, X, Y, Width, Height, SRCAND);
+            DrawCell(dest, pictures, Table->Strip, draw::kBlankCell, X, Y, Width, Height, SRCAND);
     } else {
-        CopyPicture(dest, pictures, Table->BlankPicture, X, Y, Width, Height);
+        CopyPicture(dest, pictures, Table->BlankPicture, Whole(X, Y, Width, Height));
     }
 }
 
@@ -100,8 +172,15 @@ void TTable::PaintTable(HDC dc, const RECT& rect) {
     HDC pictures = CreateCompatibleDC(window);
     ReleaseDC(Window, window);
 
+    // The held chain's top card is drawn last, whole and opaque: the felt and the piles
+    // are drawn only around it. A drag step repaints little more than that card.
+    RECT parts[4];
+    const TCard* held = DragPile && DragPile->Grabbed ? DragPile->Dragged : nullptr;
+    const int n = pictures && held && Covers(*held) ? Around(rect, CardRect(*held), parts)
+                                                    : (parts[0] = rect, 1);
+
     HBRUSH felt = CreateSolidBrush(draw::kFeltColor);
-    FillRect(dc, rect, felt);
+    for (int i = 0; i < n; ++i) FillRect(dc, parts[i], felt);
     DeleteObject(felt);
 
     if (pictures) {
@@ -116,9 +195,10 @@ void TTable::PaintTable(HDC dc, const RECT& rect) {
             onHeap.resize(size_t(count));
             order = onHeap.data();
         }
-        int n = 0;
-        for (TPile* p = Piles; p && n < count; p = p->Next) order[n++] = p;
-        while (n > 0) order[--n]->DrawPile(dc, pictures, rect);
+        int m = 0;
+        for (TPile* p = Piles; p && m < count; p = p->Next) order[m++] = p;
+        for (int i = 0; i < n; ++i)
+            for (int k = m; k > 0;) order[--k]->DrawPile(dc, pictures, parts[i]);
 
         if (DragPile) DragPile->DrawDragged(dc, pictures, rect);
         DeleteDC(pictures);

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -129,8 +130,9 @@ TEST_F(PaintTest, FeltFillsTheRectangleOnly) {
     EXPECT_EQ(Px(10, 50), kUntouched);
 }
 
-// A card is drawn whole when it meets the painted rectangle by one pixel, and not at all
-// when it only touches the rectangle's edge.
+// A card that meets the painted rectangle by one pixel is drawn there, one that only
+// touches its edge is not; nothing is drawn outside the rectangle, where a card drawn
+// whole could cover another that is not repainted.
 TEST_F(PaintTest, CardsMeetTheRectangleStrictly) {
     struct Case {
         RECT rect;
@@ -145,13 +147,65 @@ TEST_F(PaintTest, CardsMeetTheRectangleStrictly) {
     for (const Case& c : cases) {
         Wipe();
         Paint(c.rect);
-        if (c.drawn)
-            EXPECT_TRUE(Region(CardAt(10, 10), CellColor(4)))
+        const RECT card = CardAt(10, 10);
+        const RECT inside{std::max(card.left, c.rect.left), std::max(card.top, c.rect.top),
+                          std::min(card.right, c.rect.right), std::min(card.bottom, c.rect.bottom)};
+        if (c.drawn) {
+            EXPECT_TRUE(Region(inside, CellColor(4)))
                 << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
-        else
+            // The card's pixel farthest from the rectangle stays as it was.
+            const int x = inside.left > card.left ? card.left : card.right - 1;
+            const int y = inside.top > card.top ? card.top : card.bottom - 1;
+            EXPECT_EQ(Px(x, y), kUntouched) << x << "," << y;
+        } else {
             EXPECT_NE(Px(10, 10), CellColor(4))
                 << c.rect.left << "," << c.rect.top << "," << c.rect.right << "," << c.rect.bottom;
+        }
     }
+}
+
+// Fanned piles in every direction, overlapping piles and a held chain: any part of the
+// table painted alone shows exactly what a paint of the whole table shows there, and
+// leaves everything outside it untouched.
+TEST_F(PaintTest, PartsMatchTheWholeTable) {
+    Deal(AddPile("A1", "0.0", 4, 4, 0, 2), {1, 2, 3, 4, 5, 6});  // fanned down
+    Deal(AddPile("A2", "0.0", 40, 30, -3, 0), {7, 8, 9, 10});    // fanned left
+    Deal(AddPile("A3", "0.0", 60, 10, 2, 3), {11, -12, 13, 14}); // down and right
+    Deal(AddPile("A4", "0.0", 62, 14, 0, -1), {15, 16, 17});     // over A3, fanned up
+    Deal(AddPile("A5", "0.0", 20, 50), {18, 19});                // squared
+    TPile* held = AddPile("A6", "0.0", 80, 60, 1, 2);
+    Deal(held, {20});
+    // A chain of three held over A5 and A6, fanned down and right.
+    TCard* grabbed = TCard::Create(&table, 21, 70, 60);
+    TCard* middle = TCard::Create(&table, 22, 72, 62);
+    TCard* top = TCard::Create(&table, 23, 71, 65);
+    grabbed->Above = middle;
+    middle->Below = grabbed;
+    middle->Above = top;
+    top->Below = middle;
+    held->Dragged = top;
+    held->Grabbed = grabbed;
+    table.DragPile = held;
+    Paint();
+    const std::vector<uint32_t> whole = window.Surface.Bits->Pixels;
+    const RECT parts[] = {{0, 0, 100, 80},  {5, 5, 9, 13},    {4, 6, 10, 7},    {41, 30, 44, 38},
+                          {27, 31, 40, 33}, {60, 10, 69, 22}, {62, 13, 68, 16}, {63, 15, 64, 23},
+                          {66, 58, 76, 70}, {71, 61, 73, 69}, {79, 59, 86, 68}, {0, 0, 1, 1},
+                          {21, 50, 23, 58}};
+    for (const RECT& r : parts) {
+        Wipe();
+        Paint(r);
+        for (int y = 0; y < kClientH; ++y)
+            for (int x = 0; x < kClientW; ++x) {
+                const bool in = x >= r.left && x < r.right && y >= r.top && y < r.bottom;
+                const uint32_t want = in ? whole[size_t(y) * kClientW + size_t(x)] : kUntouched;
+                ASSERT_EQ(Px(x, y), want) << "(" << x << "," << y << ") painting " << r.left << ","
+                                          << r.top << "," << r.right << "," << r.bottom;
+            }
+    }
+    held->Dragged = nullptr;
+    table.DragPile = nullptr;
+    delete top; // and the cards below it
 }
 
 TEST_F(PaintTest, EmptyPileShowsItsMarkerCell) {
