@@ -7,7 +7,7 @@ PACKAGES=(
     clang libclang-rt-14-dev
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev zlib1g-dev
-    qt6-base-dev libgl-dev libxcb1-dev fonts-dejavu-core
+    qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev fonts-dejavu-core
     xvfb xauth xdotool x11-apps imagemagick
 )
 missing=()

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QScreen>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QWidgetAction>
 #include <QWindow>
@@ -371,16 +372,61 @@ QWidget* ClientHolder(TPeer* peer) {
     return peer->Client->windowHandle() ? static_cast<QWidget*>(peer->Client) : peer->Top;
 }
 
+// Reads the own pointer connection (see x11::TakePointer) when its socket has data.
+std::unique_ptr<QSocketNotifier>& PointerNotifier() {
+    static std::unique_ptr<QSocketNotifier> notifier;
+    return notifier;
+}
+
+// Hands the pointer events read on the own connection to their windows, as the client's
+// mouse handlers do with Qt's.
+void ReadOwnPointer() {
+    x11::TPointerEvent e;
+    for (bool read = true; x11::NextPointerEvent(e, read); read = false) {
+        TPeer* peer = nullptr;
+        for (TPeer* p : Peers())
+            if (p->Client && x11::WindowId(p->Client->windowHandle()) == e.At.Window) peer = p;
+        if (!peer || !IsWindow(peer->Window)) continue;
+        // Behind a modal dialog the table takes no input, as with Qt's own events.
+        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) continue;
+        UINT message = WM_MOUSEMOVE;
+        WPARAM keys = (e.At.Left ? MK_LBUTTON : 0) | (e.At.Right ? MK_RBUTTON : 0) |
+                      (e.At.Shift ? MK_SHIFT : 0) | (e.At.Control ? MK_CONTROL : 0);
+        // The state is the one before the event; the message's is the one after it.
+        const WPARAM button = e.Button == 1 ? MK_LBUTTON : e.Button == 3 ? MK_RBUTTON : 0;
+        if (e.Kind != x11::TPointerEvent::Motion) {
+            if (!button) continue;
+            const bool press = e.Kind == x11::TPointerEvent::Press;
+            message = press ? (e.Button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)
+                            : (e.Button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
+            keys = press ? keys | button : keys & ~button;
+            SetKeyState(VK_SHIFT, e.At.Shift);
+            SetKeyState(VK_CONTROL, e.At.Control);
+            if (press) peer->Client->setFocus(Qt::MouseFocusReason);
+        }
+        DeliverInput(peer->Window, message, keys, MAKELPARAM(Clamp16(e.At.X), Clamp16(e.At.Y)));
+        if (message != WM_MOUSEMOVE) FollowPointerEverywhere();
+    }
+}
+
 void FollowPointer(TPeer* peer) {
     QWindow* window = peer->Client->windowHandle();
     if (!window || !IsWindow(peer->Window)) return;
     const bool every = GetCapture() == peer->Window;
     const uint32_t id = x11::WindowId(window);
     if (id == peer->FollowedWindow && every == peer->FollowsEveryMove) return;
-    if (x11::FollowPointer(window, every)) {
-        peer->FollowedWindow = id;
-        peer->FollowsEveryMove = every;
+    if (x11::TakePointer(window, every)) {
+        if (!PointerNotifier()) {
+            PointerNotifier() =
+                std::make_unique<QSocketNotifier>(x11::PointerSocket(), QSocketNotifier::Read);
+            QObject::connect(PointerNotifier().get(), &QSocketNotifier::activated,
+                             [] { ReadOwnPointer(); });
+        }
+    } else if (!x11::FollowPointer(window, every)) {
+        return;
     }
+    peer->FollowedWindow = id;
+    peer->FollowsEveryMove = every;
 }
 
 void FollowPointerEverywhere() {
@@ -943,6 +989,7 @@ void Install() {
 void Uninstall() {
     if (MotionFilter()) QCoreApplication::instance()->removeNativeEventFilter(MotionFilter().get());
     MotionFilter().reset();
+    PointerNotifier().reset();
     SetPresentation(nullptr);
     Backend().reset();
     x11::Release();

@@ -7,6 +7,9 @@
 #include <QSysInfo>
 #include <QWindow>
 
+#include <sys/ipc.h>
+#include <sys/shm.h>
+#include <xcb/shm.h>
 #include <xcb/xcb.h>
 
 #include <algorithm>
@@ -41,7 +44,25 @@ struct TState {
     std::vector<TKnown> Known;
     std::vector<TSelection> Selections;
     std::vector<uint32_t> Rows; // the rows of one PutImage, packed
+    // A segment shared with the server: a changed rectangle is copied into it and the
+    // server reads it from there, so its pixels do not travel through the socket.
+    bool ShmLooked = false;
+    xcb_shm_seg_t Seg = 0;
+    uint8_t* Shared = nullptr;
+    size_t Used = 0; // bytes of the segment handed to requests since the last sync
+    // The own connection for the pointer (see TakePointer), the windows it took and
+    // the event it read ahead while looking for the end of a run of moves.
+    xcb_connection_t* Own = nullptr;
+    bool OwnLooked = false;
+    std::vector<xcb_window_t> Taken;
+    xcb_generic_event_t* Ahead = nullptr;
 };
+
+// The shared segment's size. Rectangles are placed one after the other; when the next
+// does not fit, one round trip makes sure the server has read every earlier one before
+// the segment is written from its start again. A drag step's rectangle is tens of KB,
+// so the round trip comes once in tens of steps.
+constexpr size_t kSharedBytes = size_t(1) << 20;
 
 TState& State() {
     static TState state;
@@ -120,6 +141,103 @@ uint32_t QtSelection(xcb_connection_t* c, xcb_window_t window) {
     return mask;
 }
 
+// Attaches the shared segment on first use; false (and never asked again) when the
+// server lacks the extension, cannot reach this machine's memory, or the segment cannot
+// be made.
+bool Shared(xcb_connection_t* c) {
+    TState& s = State();
+    if (s.ShmLooked) return s.Shared != nullptr;
+    s.ShmLooked = true;
+    xcb_shm_query_version_reply_t* version =
+        xcb_shm_query_version_reply(c, xcb_shm_query_version(c), nullptr);
+    const bool has = version != nullptr;
+    std::free(version);
+    if (!has) return false;
+    const int id = shmget(IPC_PRIVATE, kSharedBytes, IPC_CREAT | 0600);
+    if (id < 0) return false;
+    void* at = shmat(id, nullptr, 0);
+    if (at == reinterpret_cast<void*>(-1)) {
+        shmctl(id, IPC_RMID, nullptr);
+        return false;
+    }
+    const xcb_shm_seg_t seg = xcb_generate_id(c);
+    xcb_generic_error_t* error =
+        xcb_request_check(c, xcb_shm_attach_checked(c, seg, uint32_t(id), 1));
+    // Marked for removal at once: it goes when both sides have detached, even after a
+    // crash. The server has attached it by now (the check above waited for its answer).
+    shmctl(id, IPC_RMID, nullptr);
+    if (error) {
+        std::free(error);
+        shmdt(at);
+        return false;
+    }
+    s.Seg = seg;
+    s.Shared = static_cast<uint8_t*>(at);
+    return true;
+}
+
+// Waits until the server has handled every request sent so far.
+void Sync(xcb_connection_t* c) {
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+}
+
+// Sends source through the shared segment; false when it cannot (no segment, or a
+// rectangle larger than the segment), with nothing sent.
+bool PutShared(xcb_connection_t* c, xcb_window_t id, const uint32_t* pixels, int width,
+               const QRect& source, const QPoint& target) {
+    TState& s = State();
+    const size_t rowBytes = size_t(source.width()) * 4;
+    const size_t bytes = rowBytes * size_t(source.height());
+    if (bytes > kSharedBytes || !Shared(c)) return false;
+    if (s.Used + bytes > kSharedBytes) {
+        Sync(c);
+        s.Used = 0;
+    }
+    uint8_t* to = s.Shared + s.Used;
+    for (int y = 0; y < source.height(); ++y) {
+        const uint32_t* from = pixels + size_t(source.y() + y) * size_t(width) + size_t(source.x());
+        std::memcpy(to + size_t(y) * rowBytes, from, rowBytes);
+    }
+    xcb_shm_put_image(c, id, s.Gc, uint16_t(source.width()), uint16_t(source.height()), 0, 0,
+                      uint16_t(source.width()), uint16_t(source.height()), int16_t(target.x()),
+                      int16_t(target.y()), 24, XCB_IMAGE_FORMAT_Z_PIXMAP, 0, s.Seg,
+                      uint32_t(s.Used));
+    s.Used += (bytes + 63) & ~size_t(63);
+    return true;
+}
+
+// The pointer's events, which the own connection takes over from Qt's.
+constexpr uint32_t kPointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                    XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION;
+
+// Opens the own connection once, to the server Qt is on: the same display, checked by
+// the window's root as both connections see it.
+xcb_connection_t* Own(xcb_connection_t* c, xcb_window_t window) {
+    TState& s = State();
+    if (s.OwnLooked) return s.Own;
+    s.OwnLooked = true;
+    // The display named by DISPLAY, as Qt's; a window of another server's is not there.
+    xcb_connection_t* own = xcb_connect(nullptr, nullptr);
+    if (!own || xcb_connection_has_error(own)) {
+        if (own) xcb_disconnect(own);
+        return nullptr;
+    }
+    xcb_get_geometry_reply_t* theirs =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, window), nullptr);
+    xcb_get_geometry_reply_t* ours =
+        xcb_get_geometry_reply(own, xcb_get_geometry(own, window), nullptr);
+    const bool same = theirs && ours && theirs->root == ours->root &&
+                      theirs->width == ours->width && theirs->height == ours->height;
+    std::free(theirs);
+    std::free(ours);
+    if (!same) {
+        xcb_disconnect(own);
+        return nullptr;
+    }
+    s.Own = own;
+    return own;
+}
+
 } // namespace
 
 bool Available() {
@@ -142,6 +260,98 @@ bool FollowPointer(QWindow* window, bool always) {
     xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, values);
     xcb_flush(c);
     return true;
+}
+
+bool TakePointer(QWindow* window, bool always) {
+    xcb_connection_t* c = Connection();
+    const xcb_window_t id = WindowId(window);
+    if (!c || !id || xcb_connection_has_error(c)) return false;
+    TState& s = State();
+    const bool taken = std::find(s.Taken.begin(), s.Taken.end(), id) != s.Taken.end();
+    xcb_connection_t* own = s.Own;
+    if (!taken) {
+        // Qt reads the pointer from the core events only without the input extension.
+        const uint32_t qt = QtSelection(c, id);
+        if (!(qt & XCB_EVENT_MASK_BUTTON_PRESS) || !(own = Own(c, id))) return false;
+        // Only one client may ask for a window's presses: Qt lets go of them first, and
+        // the server has done so before the own connection asks. The events do not go
+        // on to the top-level either, where Qt would see them.
+        const uint32_t released[] = {qt & ~kPointerEvents, kPointerEvents};
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, released);
+        Sync(c);
+        const uint32_t mask[] = {XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                                 XCB_EVENT_MASK_BUTTON_MOTION};
+        xcb_generic_error_t* error = xcb_request_check(
+            own, xcb_change_window_attributes_checked(own, id, XCB_CW_EVENT_MASK, mask));
+        if (error) {
+            // Qt gets its own events back.
+            std::free(error);
+            const uint32_t restored[] = {qt, 0};
+            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE,
+                                         restored);
+            xcb_flush(c);
+            return false;
+        }
+        if (s.Taken.size() >= kKnownWindows) s.Taken.erase(s.Taken.begin());
+        s.Taken.push_back(id);
+    }
+    const uint32_t mask[] = {XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
+                             XCB_EVENT_MASK_BUTTON_MOTION |
+                             (always ? uint32_t(XCB_EVENT_MASK_POINTER_MOTION) : 0u)};
+    xcb_change_window_attributes(own, id, XCB_CW_EVENT_MASK, mask);
+    xcb_flush(own);
+    return true;
+}
+
+int PointerSocket() {
+    TState& s = State();
+    return s.Own && !s.Taken.empty() ? xcb_get_file_descriptor(s.Own) : -1;
+}
+
+bool NextPointerEvent(TPointerEvent& out, bool read) {
+    TState& s = State();
+    if (!s.Own) return false;
+    xcb_generic_event_t* e = s.Ahead;
+    s.Ahead = nullptr;
+    if (!e) e = read ? xcb_poll_for_event(s.Own) : xcb_poll_for_queued_event(s.Own);
+    while (e) {
+        const uint8_t type = e->response_type & 0x7F;
+        if (type == XCB_MOTION_NOTIFY) {
+            // A later move in the queue makes this one stale.
+            xcb_generic_event_t* next = xcb_poll_for_queued_event(s.Own);
+            if (next && (next->response_type & 0x7F) == XCB_MOTION_NOTIFY) {
+                std::free(e);
+                e = next;
+                continue;
+            }
+            s.Ahead = next;
+        }
+        if (type == XCB_MOTION_NOTIFY || type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
+            // Press, release and motion events share their layout.
+            const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
+            out.Kind = type == XCB_MOTION_NOTIFY  ? TPointerEvent::Motion
+                       : type == XCB_BUTTON_PRESS ? TPointerEvent::Press
+                                                  : TPointerEvent::Release;
+            out.Button = type == XCB_MOTION_NOTIFY ? 0 : m->detail;
+            out.At.Window = m->event;
+            out.At.X = m->event_x;
+            out.At.Y = m->event_y;
+            out.At.Left = m->state & XCB_BUTTON_MASK_1;
+            out.At.Right = m->state & XCB_BUTTON_MASK_3;
+            out.At.AnyButton =
+                m->state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                            XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5);
+            out.At.Shift = m->state & XCB_MOD_MASK_SHIFT;
+            out.At.Control = m->state & XCB_MOD_MASK_CONTROL;
+            std::free(e);
+            return true;
+        }
+        // Errors and anything else the connection is sent: nothing to do.
+        std::free(e);
+        e = s.Ahead ? s.Ahead : xcb_poll_for_queued_event(s.Own);
+        s.Ahead = nullptr;
+    }
+    return false;
 }
 
 TEventKind Classify(const QByteArray& type, void* message, TMotion& motion) {
@@ -192,6 +402,10 @@ bool Put(QWindow* window, const uint32_t* pixels, int width, const QRect& source
         const uint32_t noExposures[] = {0};
         xcb_create_gc(c, s.Gc, id, XCB_GC_GRAPHICS_EXPOSURES, noExposures);
     }
+    if (PutShared(c, id, pixels, width, source, target)) {
+        xcb_flush(c);
+        return true;
+    }
     // A request may carry only so much (the server's limit, in 4-byte units): a tall
     // rectangle goes in bands of rows.
     const size_t rowBytes = size_t(source.width()) * 4;
@@ -216,10 +430,14 @@ bool Put(QWindow* window, const uint32_t* pixels, int width, const QRect& source
 
 void Release() {
     TState& s = State();
-    if (s.Connection && s.Gc && !xcb_connection_has_error(s.Connection)) {
-        xcb_free_gc(s.Connection, s.Gc);
+    if (s.Connection && !xcb_connection_has_error(s.Connection)) {
+        if (s.Gc) xcb_free_gc(s.Connection, s.Gc);
+        if (s.Shared) xcb_shm_detach(s.Connection, s.Seg);
         xcb_flush(s.Connection);
     }
+    if (s.Shared) shmdt(s.Shared);
+    std::free(s.Ahead);
+    if (s.Own) xcb_disconnect(s.Own);
     s = TState{};
 }
 

@@ -1,8 +1,8 @@
-// What the Qt backend does with the X connection itself, on the program's busiest path:
-// a pointer move over the table and the changed part of the surface that follows it.
-// Qt's generic route for both costs several times what the table's own work does; these
-// two shortcuts leave it out. Everything here says "no" (false, Other) when the program
-// does not run on X11 or the server's pixels are not the surface's, and the backend then
+// What the Qt backend does with the X server itself, on the program's busiest path: a
+// pointer move over the table and the changed part of the surface that follows it. Qt's
+// generic route for both costs several times what the table's own work does; these
+// shortcuts leave it out. Everything here says "no" (false, Other) when the program does
+// not run on X11 or the server's pixels are not the surface's, and the backend then
 // takes Qt's route.
 #pragma once
 #include <QByteArray>
@@ -46,9 +46,36 @@ uint32_t WindowId(QWindow* window);
 // program up not at all. False when not on X11.
 bool FollowPointer(QWindow* window, bool always);
 
+// The pointer over the table through a connection of the program's own. Qt reads the X
+// connection on a thread of its own and wakes the main thread for every event; a drag
+// costs two wake-ups per move that way. A window handed to TakePointer has its presses,
+// releases and moves come to this second connection instead, read on the main thread
+// (PointerSocket, NextPointerEvent), so that a move wakes the program once. Qt keeps
+// every other event of the window (keys, crossings, exposes).
+struct TPointerEvent {
+    enum TKind { Press, Release, Motion } Kind = Motion;
+    int Button = 0; // of a press or a release: 1 left, 2 middle, 3 right, 4 and up wheel
+    TMotion At;     // where, with the buttons and keys held before the event
+};
+
+// Has the presses, releases and moves with a button held over `window` come to the
+// program's own connection, and, when `always`, every other move over it too. False,
+// with nothing changed, when that cannot be done (not on X11, no second connection to
+// the same server, the window not known there); Qt then keeps the pointer.
+bool TakePointer(QWindow* window, bool always);
+
+// The own connection's socket, for a read notifier; -1 before TakePointer succeeded.
+int PointerSocket();
+
+// The next event of the own connection, false when there is none for now. A run of
+// moves gives only its last. With `read`, the socket is read when nothing is queued:
+// the first call after the socket showed data reads, the ones after it need not.
+bool NextPointerEvent(TPointerEvent& event, bool read);
+
 // Sends the rectangle `source` of a pixel buffer (32-bit 0x00RRGGBB words, `width`
 // words to a row) into `window`, its top-left corner at `target` in the window's own
-// coordinates, as PutImage requests, and flushes them. `source` must lie inside the
+// coordinates, and flushes the request. The pixels go through memory shared with the
+// server when it offers that, otherwise inside PutImage requests. `source` must lie inside the
 // buffer. False, with nothing sent, when the program is not on X11 or the window's
 // pixels are not such words (a depth other than 24, another byte order or colour masks).
 bool Put(QWindow* window, const uint32_t* pixels, int width, const QRect& source,
