@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The real program on a private X server: it starts from a fresh program directory, a card
 # is dragged with the real mouse, Backspace takes the move back, File > Exit closes the
-# program, and the definition file holds the saved settings. Screenshots show the cards.
+# program, and the definition file holds the saved settings; SIGTERM saves them as well.
+# Screenshots show the cards.
 #
 # usage: e2e_test.sh DAVAV_EXECUTABLE PROGRAM_DIRECTORY
 set -euo pipefail
@@ -165,4 +166,20 @@ setup() { sed -n '/^\[SETUP\]/,/^\[/p' "$work/bin/davav.INI" | grep "^$1=" | cut
 [ "$(setup CARD)" = 801 ] || fail "CARD is '$(setup CARD)'"
 [ "$(setup BACK)" = 500 ] || fail "BACK is '$(setup BACK)'"
 [ "$(setup POSITION)" = 0,0,640,480 ] || fail "POSITION is '$(setup POSITION)'"
+
+# The desktop ending the session (SIGTERM) closes the program as File > Exit does: the
+# settings are written again after they were taken out of the file.
+sed -i '/^GAME=\|^CARD=\|^BACK=/d' "$work/bin/davav.INI"
+(cd / && HOME="$work/home" XDG_RUNTIME_DIR="$work/run" exec "$work/bin/davav") \
+    >> "$work/davav.log" 2>&1 &
+app=$!
+timeout 15 xdotool search --sync --name '^Davav - Drag$' > /dev/null ||
+    fail "no window named 'Davav - Drag' at the second start"
+kill -TERM "$app"
+for _ in $(seq 100); do kill -0 "$app" 2>/dev/null || break; sleep 0.05; done
+kill -0 "$app" 2>/dev/null && fail "the program did not end on SIGTERM"
+wait "$app" || fail "the program ended with $? on SIGTERM"
+app=
+[ "$(setup GAME)" = 401 ] || fail "after SIGTERM GAME is '$(setup GAME)'"
+[ "$(setup BACK)" = 500 ] || fail "after SIGTERM BACK is '$(setup BACK)'"
 echo "e2e: ok"

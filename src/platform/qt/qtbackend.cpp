@@ -30,7 +30,12 @@
 #include <QWidgetAction>
 #include <QWindow>
 
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -970,6 +975,74 @@ std::unique_ptr<TQtBackend>& Backend() {
     return backend;
 }
 
+// The desktop ending the session (SIGTERM, SIGHUP) or Ctrl+C in a terminal (SIGINT)
+// closes the program as its close button does, so that its settings are written. The
+// handler only writes a byte into a pipe; the main thread reads it.
+int gSignalPipe[2] = {-1, -1};
+
+void OnEndSignal(int) {
+    const int saved = errno;
+    const char byte = 1;
+    if (write(gSignalPipe[1], &byte, 1) < 0) {
+        // The pipe is full: a close is on its way already.
+    }
+    errno = saved;
+}
+
+// Closes what is open over the main windows (popups, then modal dialogs, whose loops
+// must end first), then sends each top-level window WM_CLOSE.
+void CloseForSignal() {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+        popup->close();
+        QTimer::singleShot(0, [] { CloseForSignal(); });
+        return;
+    }
+    if (QWidget* modal = QApplication::activeModalWidget()) {
+        if (auto* dialog = qobject_cast<QDialog*>(modal))
+            dialog->reject();
+        else
+            modal->close();
+        QTimer::singleShot(0, [] { CloseForSignal(); });
+        return;
+    }
+    const std::vector<TPeer*> peers = Peers();
+    for (TPeer* p : peers)
+        if (p->Top && IsWindow(p->Window)) SendMessage(p->Window, WM_CLOSE, 0, 0);
+}
+
+std::unique_ptr<QSocketNotifier>& SignalNotifier() {
+    static std::unique_ptr<QSocketNotifier> notifier;
+    return notifier;
+}
+
+void CatchEndSignals() {
+    if (pipe2(gSignalPipe, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    SignalNotifier() = std::make_unique<QSocketNotifier>(gSignalPipe[0], QSocketNotifier::Read);
+    QObject::connect(SignalNotifier().get(), &QSocketNotifier::activated, [] {
+        char bytes[16];
+        while (read(gSignalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        CloseForSignal();
+    });
+    struct sigaction action {};
+    action.sa_handler = OnEndSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+}
+
+void ReleaseEndSignals() {
+    if (gSignalPipe[0] < 0) return;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    for (int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
+    SignalNotifier().reset();
+    close(gSignalPipe[0]);
+    close(gSignalPipe[1]);
+    gSignalPipe[0] = gSignalPipe[1] = -1;
+}
+
 std::unique_ptr<TMotionFilter>& MotionFilter() {
     static std::unique_ptr<TMotionFilter> filter;
     return filter;
@@ -984,12 +1057,14 @@ void Install() {
     SetPresentation(Backend().get());
     MotionFilter() = std::make_unique<TMotionFilter>();
     QCoreApplication::instance()->installNativeEventFilter(MotionFilter().get());
+    CatchEndSignals();
 }
 
 void Uninstall() {
     if (MotionFilter()) QCoreApplication::instance()->removeNativeEventFilter(MotionFilter().get());
     MotionFilter().reset();
     PointerNotifier().reset();
+    ReleaseEndSignals();
     SetPresentation(nullptr);
     Backend().reset();
     x11::Release();
