@@ -113,6 +113,27 @@ class PaintTest : public ::testing::Test {
         return ::testing::AssertionSuccess();
     }
 
+    struct THeldCard {
+        int16_t Code, X, Y;
+    };
+    // Makes pile the one pressed, holding a detached chain of the given cards (grabbed
+    // card first); returns the chain's top card, which owns the cards below it.
+    TCard* Hold(TPile* pile, const std::vector<THeldCard>& cards) {
+        TCard* top = nullptr;
+        for (const THeldCard& c : cards) {
+            TCard* card = TCard::Create(&table, c.Code, c.X, c.Y);
+            card->Below = top;
+            if (top)
+                top->Above = card;
+            else
+                pile->Grabbed = card;
+            top = card;
+        }
+        pile->Dragged = top;
+        table.DragPile = pile;
+        return top;
+    }
+
     static RECT CardAt(int x, int y) {
         return {int16_t(x), int16_t(y), int16_t(x + kCardW), int16_t(y + kCardH)};
     }
@@ -176,16 +197,7 @@ TEST_F(PaintTest, PartsMatchTheWholeTable) {
     TPile* held = AddPile("A6", "0.0", 80, 60, 1, 2);
     Deal(held, {20});
     // A chain of three held over A5 and A6, fanned down and right.
-    TCard* grabbed = TCard::Create(&table, 21, 70, 60);
-    TCard* middle = TCard::Create(&table, 22, 72, 62);
-    TCard* top = TCard::Create(&table, 23, 71, 65);
-    grabbed->Above = middle;
-    middle->Below = grabbed;
-    middle->Above = top;
-    top->Below = middle;
-    held->Dragged = top;
-    held->Grabbed = grabbed;
-    table.DragPile = held;
+    TCard* top = Hold(held, {{21, 70, 60}, {22, 72, 62}, {23, 71, 65}});
     Paint();
     const std::vector<uint32_t> whole = window.Surface.Bits->Pixels;
     const RECT parts[] = {{0, 0, 100, 80},  {5, 5, 9, 13},    {4, 6, 10, 7},    {41, 30, 44, 38},
@@ -290,13 +302,7 @@ TEST_F(PaintTest, DraggedChainIsPaintedAboveEverything) {
     TPile* source = AddPile("A1", "0.0", 10, 10);
     Deal(source, {1});
     Deal(AddPile("B1", "0.0", 40, 40), {2});
-    TCard* grabbed = TCard::Create(&table, 20, 39, 39);
-    TCard* top = TCard::Create(&table, 21, 41, 42);
-    top->Below = grabbed;
-    grabbed->Above = top;
-    source->Dragged = top;
-    source->Grabbed = grabbed;
-    table.DragPile = source;
+    TCard* top = Hold(source, {{20, 39, 39}, {21, 41, 42}});
 
     Paint();
     EXPECT_TRUE(Region({39, 39, 45, 42}, CellColor(19)));
