@@ -5,9 +5,9 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // A drag repaints a card-sized rectangle per pointer move. Sent over the X socket,
-    // such a rectangle costs less than the shared-memory path, which waits for the X
-    // server's reply before every frame.
+    // Qt's own shared-memory path waits for the X server's reply before every frame it
+    // shows; its paints go over the X socket instead. A drag's rectangles take the
+    // backend's own path, whose shared memory does not wait (platform/qt/x11).
     if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
     // The input extension reports each pointer move twice (for the device and for the
     // pointer it drives) and in a form the backend's fast path does not read; the core

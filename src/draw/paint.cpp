@@ -50,12 +50,16 @@ TCardPart Whole(int x, int y, int width, int height) {
             RECT{int16_t(x), int16_t(y), int16_t(x + width), int16_t(y + height)}};
 }
 
+// A card's single picture, for a card set without a strip (none when it is missing).
+HBITMAP PictureOf(const TCard& card) {
+    const TTable& table = *card.Table;
+    return card.Code > 0 ? table.Faces[((card.Code - 1) % 52) + 1] : table.BackPicture;
+}
+
 // Whether a card is drawn as an opaque copy of its whole rectangle: what it covers of
 // the cards below it is hidden.
 bool Covers(const TCard& card) {
-    const TTable& table = *card.Table;
-    if (table.Strip) return true;
-    return (card.Code > 0 ? table.Faces[((card.Code - 1) % 52) + 1] : table.BackPicture) != nullptr;
+    return card.Table->Strip || PictureOf(card);
 }
 
 // Copies the part `part` of a card's picture to dest.
@@ -66,17 +70,21 @@ void DrawPart(const TCard& card, HDC dest, HDC pictures, const RECT& part) {
         const int cell = card.Code > 0 ? card.Code - 1 : table.BackIndex;
         CopyCell(dest, pictures, table.Strip, cell, at, SRCCOPY);
     } else {
-        HBITMAP picture =
-            card.Code > 0 ? table.Faces[((card.Code - 1) % 52) + 1] : table.BackPicture;
-        CopyPicture(dest, pictures, picture, at);
+        CopyPicture(dest, pictures, PictureOf(card), at);
     }
+}
+
+// The rectangle where a and b meet; empty (right <= left or bottom <= top) when they
+// do not.
+RECT Meet(const RECT& a, const RECT& b) {
+    return {std::max(a.left, b.left), std::max(a.top, b.top), std::min(a.right, b.right),
+            std::min(a.bottom, b.bottom)};
 }
 
 // The parts of r outside hole, at most four: the bands above and below the hole, and
 // the pieces left and right of it between them. r itself when they do not meet.
 int Around(const RECT& r, const RECT& hole, RECT (&out)[4]) {
-    const RECT h{std::max(r.left, hole.left), std::max(r.top, hole.top),
-                 std::min(r.right, hole.right), std::min(r.bottom, hole.bottom)};
+    const RECT h = Meet(r, hole);
     if (h.left >= h.right || h.top >= h.bottom) {
         out[0] = r;
         return 1;
@@ -103,9 +111,7 @@ RECT CardRect(const TCard& card) {
 // leaving out what would be drawn over at once saves most of a pile's copying, with the
 // same pixels as drawing every card whole.
 void DrawOneCard(const TCard& card, HDC dest, HDC pictures, const RECT& rect, const TCard* cover) {
-    const RECT whole = CardRect(card);
-    const RECT visible{std::max(whole.left, rect.left), std::max(whole.top, rect.top),
-                       std::min(whole.right, rect.right), std::min(whole.bottom, rect.bottom)};
+    const RECT visible = Meet(CardRect(card), rect);
     if (visible.left >= visible.right || visible.top >= visible.bottom) return;
     RECT parts[4];
     const int n = cover && Covers(*cover) ? Around(visible, CardRect(*cover), parts)

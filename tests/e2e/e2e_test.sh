@@ -75,28 +75,33 @@ ax=$((X + 7)); bx=$((X + 163)); cy=$((top + 9 + 48))
 white start $((ax + 4)) "$cy" || fail "A1 shows no card at the start"
 white start $((bx + 4)) "$cy" && fail "B1 shows a card at the start"
 
+# Moves the pointer from A1 to B1 in ten steps, taking screenshot $1 half-way.
+carry() {
+    for step in $(seq 1 10); do
+        xdotool mousemove $((ax + 35 + step * 15)) "$cy"
+        sleep 0.02
+        if [ "$step" = 5 ]; then
+            sleep 0.2
+            shot "$1"
+        fi
+    done
+    xdotool mousemove $((bx + 35)) "$cy"
+    sleep 0.1
+}
+
 # Drag the top card of A1 onto B1 with the real pointer.
 xdotool mousemove $((ax + 35)) "$cy"
 sleep 0.2
 xdotool mousedown 1
-for step in $(seq 1 10); do
-    xdotool mousemove $((ax + 35 + step * 15)) "$cy"
-    sleep 0.02
-    # Half-way the held card lies on the felt between the piles, its top edge a tenth of
-    # its height above the pointer: white at its left edge (clear of the corner index)
-    # down to near its bottom, felt just above it.
-    if [ "$step" = 5 ]; then
-        sleep 0.2
-        shot held
-        for dy in 40 80; do
-            white held $((ax + 79)) $((cy + dy)) || fail "the held card does not follow the pointer"
-            white start $((ax + 79)) $((cy + dy)) && fail "no felt beside A1 at the start"
-        done
-        [ "$(pixel held $((ax + 79)) $((cy - 15)))" = "$felt" ] || fail "the held card lies too high"
-    fi
+carry held
+# Half-way the held card lay on the felt between the piles, its top edge a tenth of its
+# height above the pointer: white at its left edge (clear of the corner index) down to
+# near its bottom, felt just above it.
+for dy in 40 80; do
+    white held $((ax + 79)) $((cy + dy)) || fail "the held card does not follow the pointer"
+    white start $((ax + 79)) $((cy + dy)) && fail "no felt beside A1 at the start"
 done
-xdotool mousemove $((bx + 35)) "$cy"
-sleep 0.1
+[ "$(pixel held $((ax + 79)) $((cy - 15)))" = "$felt" ] || fail "the held card lies too high"
 xdotool mouseup 1
 sleep 0.4
 shot dragged
@@ -128,17 +133,8 @@ white undone $((ax + 4)) "$cy" || fail "Undo did not bring the card back to A1"
 xdotool mousemove $((ax + 35)) "$cy"
 sleep 0.2
 xdotool keydown space
-for step in $(seq 1 10); do
-    xdotool mousemove $((ax + 35 + step * 15)) "$cy"
-    sleep 0.02
-    if [ "$step" = 5 ]; then
-        sleep 0.2
-        shot spaceheld
-        white spaceheld $((ax + 79)) $((cy + 40)) || fail "the card held by Space does not follow the mouse"
-    fi
-done
-xdotool mousemove $((bx + 35)) "$cy"
-sleep 0.1
+carry spaceheld
+white spaceheld $((ax + 79)) $((cy + 40)) || fail "the card held by Space does not follow the mouse"
 xdotool keyup space
 sleep 0.4
 shot spaced

@@ -184,10 +184,11 @@ std::vector<TPeer*>& Peers() {
 void Report(TPeer* peer);
 
 // On X11 the client has an X window of its own, so that the X server can be asked for
-// the pointer's moves over the table alone: every move while the window holds the
-// capture (a press of the mouse or of Space is in progress), otherwise only those with a
-// button held. A pointer moving over the table then costs nothing; over the menu bar Qt
-// sees every move as before.
+// the pointer over the table alone, on the program's own connection where it can (see
+// x11::TakePointer), else on Qt's: every move while the window holds the capture (a
+// press of the mouse or of Space is in progress), otherwise only those with a button
+// held. A pointer moving over the table then costs nothing; over the menu bar Qt sees
+// every move as before.
 void FollowPointer(TPeer* peer);
 void FollowPointerEverywhere();
 
@@ -377,6 +378,12 @@ QWidget* ClientHolder(TPeer* peer) {
     return peer->Client->windowHandle() ? static_cast<QWidget*>(peer->Client) : peer->Top;
 }
 
+// The MK_ flags of the buttons and keys an X pointer event says were held.
+WPARAM MotionKeys(const x11::TMotion& m) {
+    return (m.Left ? MK_LBUTTON : 0) | (m.Right ? MK_RBUTTON : 0) | (m.Shift ? MK_SHIFT : 0) |
+           (m.Control ? MK_CONTROL : 0);
+}
+
 // Reads the own pointer connection (see x11::TakePointer) when its socket has data.
 std::unique_ptr<QSocketNotifier>& PointerNotifier() {
     static std::unique_ptr<QSocketNotifier> notifier;
@@ -395,8 +402,7 @@ void ReadOwnPointer() {
         // Behind a modal dialog the table takes no input, as with Qt's own events.
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) continue;
         UINT message = WM_MOUSEMOVE;
-        WPARAM keys = (e.At.Left ? MK_LBUTTON : 0) | (e.At.Right ? MK_RBUTTON : 0) |
-                      (e.At.Shift ? MK_SHIFT : 0) | (e.At.Control ? MK_CONTROL : 0);
+        WPARAM keys = MotionKeys(e.At);
         // The state is the one before the event; the message's is the one after it.
         const WPARAM button = e.Button == 1 ? MK_LBUTTON : e.Button == 3 ? MK_RBUTTON : 0;
         if (e.Kind != x11::TPointerEvent::Motion) {
@@ -960,12 +966,7 @@ class TMotionFilter final : public QAbstractNativeEventFilter {
         const bool hovering =
             peer->PointerInside && !m.AnyButton && peer->Client->rect().contains(at);
         if (!captured && !hovering) return false;
-        WPARAM keys = 0;
-        if (m.Left) keys |= MK_LBUTTON;
-        if (m.Right) keys |= MK_RBUTTON;
-        if (m.Shift) keys |= MK_SHIFT;
-        if (m.Control) keys |= MK_CONTROL;
-        DeliverInput(peer->Window, WM_MOUSEMOVE, keys, PointParam(at));
+        DeliverInput(peer->Window, WM_MOUSEMOVE, MotionKeys(m), PointParam(at));
         return true;
     }
 };

@@ -1,6 +1,7 @@
-// The backend's own use of the X connection (see x11.h). Qt owns the connection; this
-// only adds requests to it from the main thread, as Qt's own painting does, and reads
-// the events Qt's native event filter shows it.
+// The backend's own use of the X server (see x11.h). Qt owns its connection; this adds
+// requests to it from the main thread, as Qt's own painting does, and reads the events
+// Qt's native event filter shows it. A second connection of the program's own carries
+// the table's pointer events (TakePointer).
 #include "platform/qt/x11.h"
 
 #include <QGuiApplication>
@@ -206,6 +207,22 @@ bool PutShared(xcb_connection_t* c, xcb_window_t id, const uint32_t* pixels, int
     return true;
 }
 
+// Where a pointer event happened and what was held then. Press, release and motion
+// events share this layout.
+TMotion MotionOf(const xcb_motion_notify_event_t* m) {
+    TMotion motion;
+    motion.Window = m->event;
+    motion.X = m->event_x;
+    motion.Y = m->event_y;
+    motion.Left = m->state & XCB_BUTTON_MASK_1;
+    motion.Right = m->state & XCB_BUTTON_MASK_3;
+    motion.AnyButton = m->state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
+                                   XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5);
+    motion.Shift = m->state & XCB_MOD_MASK_SHIFT;
+    motion.Control = m->state & XCB_MOD_MASK_CONTROL;
+    return motion;
+}
+
 // The pointer's events, which the own connection takes over from Qt's.
 constexpr uint32_t kPointerEvents = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                                     XCB_EVENT_MASK_POINTER_MOTION | XCB_EVENT_MASK_BUTTON_MOTION;
@@ -267,39 +284,36 @@ bool TakePointer(QWindow* window, bool always) {
     const xcb_window_t id = WindowId(window);
     if (!c || !id || xcb_connection_has_error(c)) return false;
     TState& s = State();
-    const bool taken = std::find(s.Taken.begin(), s.Taken.end(), id) != s.Taken.end();
-    xcb_connection_t* own = s.Own;
-    if (!taken) {
-        // Qt reads the pointer from the core events only without the input extension.
-        const uint32_t qt = QtSelection(c, id);
-        if (!(qt & XCB_EVENT_MASK_BUTTON_PRESS) || !(own = Own(c, id))) return false;
-        // Only one client may ask for a window's presses: Qt lets go of them first, and
-        // the server has done so before the own connection asks. The events do not go
-        // on to the top-level either, where Qt would see them.
-        const uint32_t released[] = {qt & ~kPointerEvents, kPointerEvents};
-        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, released);
-        Sync(c);
-        const uint32_t mask[] = {XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
-                                 XCB_EVENT_MASK_BUTTON_MOTION};
-        xcb_generic_error_t* error = xcb_request_check(
-            own, xcb_change_window_attributes_checked(own, id, XCB_CW_EVENT_MASK, mask));
-        if (error) {
-            // Qt gets its own events back.
-            std::free(error);
-            const uint32_t restored[] = {qt, 0};
-            xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE,
-                                         restored);
-            xcb_flush(c);
-            return false;
-        }
-        if (s.Taken.size() >= kKnownWindows) s.Taken.erase(s.Taken.begin());
-        s.Taken.push_back(id);
-    }
     const uint32_t mask[] = {XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE |
                              XCB_EVENT_MASK_BUTTON_MOTION |
                              (always ? uint32_t(XCB_EVENT_MASK_POINTER_MOTION) : 0u)};
-    xcb_change_window_attributes(own, id, XCB_CW_EVENT_MASK, mask);
-    xcb_flush(own);
+    if (std::find(s.Taken.begin(), s.Taken.end(), id) != s.Taken.end()) {
+        xcb_change_window_attributes(s.Own, id, XCB_CW_EVENT_MASK, mask);
+        xcb_flush(s.Own);
+        return true;
+    }
+    // Qt reads the pointer from the core events only without the input extension.
+    const uint32_t qt = QtSelection(c, id);
+    xcb_connection_t* own = nullptr;
+    if (!(qt & XCB_EVENT_MASK_BUTTON_PRESS) || !(own = Own(c, id))) return false;
+    // Only one client may ask for a window's presses: Qt lets go of them first, and the
+    // server has done so before the own connection asks. The events do not go on to the
+    // top-level either, where Qt would see them.
+    const uint32_t released[] = {qt & ~kPointerEvents, kPointerEvents};
+    xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, released);
+    Sync(c);
+    xcb_generic_error_t* error = xcb_request_check(
+        own, xcb_change_window_attributes_checked(own, id, XCB_CW_EVENT_MASK, mask));
+    if (error) {
+        // Qt gets its own events back.
+        std::free(error);
+        const uint32_t restored[] = {qt, 0};
+        xcb_change_window_attributes(c, id, XCB_CW_EVENT_MASK | XCB_CW_DONT_PROPAGATE, restored);
+        xcb_flush(c);
+        return false;
+    }
+    if (s.Taken.size() >= kKnownWindows) s.Taken.erase(s.Taken.begin());
+    s.Taken.push_back(id);
     return true;
 }
 
@@ -327,22 +341,12 @@ bool NextPointerEvent(TPointerEvent& out, bool read) {
             s.Ahead = next;
         }
         if (type == XCB_MOTION_NOTIFY || type == XCB_BUTTON_PRESS || type == XCB_BUTTON_RELEASE) {
-            // Press, release and motion events share their layout.
             const auto* m = reinterpret_cast<const xcb_motion_notify_event_t*>(e);
             out.Kind = type == XCB_MOTION_NOTIFY  ? TPointerEvent::Motion
                        : type == XCB_BUTTON_PRESS ? TPointerEvent::Press
                                                   : TPointerEvent::Release;
             out.Button = type == XCB_MOTION_NOTIFY ? 0 : m->detail;
-            out.At.Window = m->event;
-            out.At.X = m->event_x;
-            out.At.Y = m->event_y;
-            out.At.Left = m->state & XCB_BUTTON_MASK_1;
-            out.At.Right = m->state & XCB_BUTTON_MASK_3;
-            out.At.AnyButton =
-                m->state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
-                            XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5);
-            out.At.Shift = m->state & XCB_MOD_MASK_SHIFT;
-            out.At.Control = m->state & XCB_MOD_MASK_CONTROL;
+            out.At = MotionOf(m);
             std::free(e);
             return true;
         }
@@ -359,16 +363,7 @@ TEventKind Classify(const QByteArray& type, void* message, TMotion& motion) {
     const auto* event = static_cast<const xcb_generic_event_t*>(message);
     switch (event->response_type & 0x7F) {
     case XCB_MOTION_NOTIFY: {
-        const auto* m = static_cast<const xcb_motion_notify_event_t*>(message);
-        motion.Window = m->event;
-        motion.X = m->event_x;
-        motion.Y = m->event_y;
-        motion.Left = m->state & XCB_BUTTON_MASK_1;
-        motion.Right = m->state & XCB_BUTTON_MASK_3;
-        motion.AnyButton = m->state & (XCB_BUTTON_MASK_1 | XCB_BUTTON_MASK_2 | XCB_BUTTON_MASK_3 |
-                                       XCB_BUTTON_MASK_4 | XCB_BUTTON_MASK_5);
-        motion.Shift = m->state & XCB_MOD_MASK_SHIFT;
-        motion.Control = m->state & XCB_MOD_MASK_CONTROL;
+        motion = MotionOf(static_cast<const xcb_motion_notify_event_t*>(message));
         return TEventKind::Motion;
     }
     case XCB_KEY_PRESS:

@@ -75,13 +75,15 @@ bool NextPointerEvent(TPointerEvent& event, bool read);
 // Sends the rectangle `source` of a pixel buffer (32-bit 0x00RRGGBB words, `width`
 // words to a row) into `window`, its top-left corner at `target` in the window's own
 // coordinates, and flushes the request. The pixels go through memory shared with the
-// server when it offers that, otherwise inside PutImage requests. `source` must lie inside the
-// buffer. False, with nothing sent, when the program is not on X11 or the window's
-// pixels are not such words (a depth other than 24, another byte order or colour masks).
+// server when it offers that, otherwise inside PutImage requests. `source` must lie
+// inside the buffer. False, with nothing sent, when the program is not on X11 or the
+// window's pixels are not such words (a depth other than 24, another byte order or
+// colour masks).
 bool Put(QWindow* window, const uint32_t* pixels, int width, const QRect& source,
          const QPoint& target);
 
-// Frees what Put keeps on the server (its graphics context); before the connection goes.
+// Frees what Put keeps on the server (its graphics context and shared segment) and closes
+// the own connection; before Qt's connection goes.
 void Release();
 
 } // namespace qtbackend::x11
