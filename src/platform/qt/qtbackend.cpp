@@ -395,9 +395,10 @@ std::unique_ptr<QSocketNotifier>& PointerNotifier() {
 void ReadOwnPointer() {
     x11::TPointerEvent e;
     for (bool read = true; x11::NextPointerEvent(e, read); read = false) {
+        // The window the pointer was taken on is the one the event names.
         TPeer* peer = nullptr;
         for (TPeer* p : Peers())
-            if (p->Client && x11::WindowId(p->Client->windowHandle()) == e.At.Window) peer = p;
+            if (p->Client && p->FollowedWindow == e.At.Window) peer = p;
         if (!peer || !IsWindow(peer->Window)) continue;
         // Behind a modal dialog the table takes no input, as with Qt's own events.
         if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) continue;
