@@ -4,6 +4,7 @@
 #include "platform/qt/qtbackend.h"
 
 #include "platform/keys.h"
+#include "platform/pacing.h"
 #include "platform/qt/x11.h"
 
 #include <QAbstractNativeEventFilter>
@@ -36,6 +37,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -390,34 +392,78 @@ std::unique_ptr<QSocketNotifier>& PointerNotifier() {
     return notifier;
 }
 
-// Hands the pointer events read on the own connection to their windows, as the client's
+// Hands one pointer event read on the own connection to its window, as the client's
 // mouse handlers do with Qt's.
+void HandOn(const x11::TPointerEvent& e) {
+    // The window the pointer was taken on is the one the event names.
+    TPeer* peer = nullptr;
+    for (TPeer* p : Peers())
+        if (p->Client && p->FollowedWindow == e.At.Window) peer = p;
+    if (!peer || !IsWindow(peer->Window)) return;
+    // Behind a modal dialog the table takes no input, as with Qt's own events.
+    if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
+    UINT message = WM_MOUSEMOVE;
+    WPARAM keys = MotionKeys(e.At);
+    // The state is the one before the event; the message's is the one after it.
+    const WPARAM button = e.Button == 1 ? MK_LBUTTON : e.Button == 3 ? MK_RBUTTON : 0;
+    if (e.Kind != x11::TPointerEvent::Motion) {
+        if (!button) return;
+        const bool press = e.Kind == x11::TPointerEvent::Press;
+        message = press ? (e.Button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)
+                        : (e.Button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
+        keys = press ? keys | button : keys & ~button;
+        SetKeyState(VK_SHIFT, e.At.Shift);
+        SetKeyState(VK_CONTROL, e.At.Control);
+        if (press) peer->Client->setFocus(Qt::MouseFocusReason);
+    }
+    DeliverInput(peer->Window, message, keys, MAKELPARAM(Clamp16(e.At.X), Clamp16(e.At.Y)));
+    if (message != WM_MOUSEMOVE) FollowPointerEverywhere();
+}
+
+// The own connection's moves, paced to the screen's frames (see TMovePacer), and the
+// timer that hands on a move still waiting when no other comes.
+struct TOwnMoves {
+    TMovePacer<x11::TPointerEvent> Pacer;
+    std::unique_ptr<QTimer> Timer;
+};
+
+TOwnMoves& OwnMoves() {
+    static TOwnMoves moves;
+    return moves;
+}
+
+void HandOnWaiting() {
+    TOwnMoves& m = OwnMoves();
+    if (m.Timer) m.Timer->stop();
+    if (auto move = m.Pacer.TakeWaiting(std::chrono::steady_clock::now())) HandOn(*move);
+}
+
+// Reads the own connection's pointer events and hands them on, moves paced.
 void ReadOwnPointer() {
+    TOwnMoves& m = OwnMoves();
     x11::TPointerEvent e;
     for (bool read = true; x11::NextPointerEvent(e, read); read = false) {
-        // The window the pointer was taken on is the one the event names.
-        TPeer* peer = nullptr;
-        for (TPeer* p : Peers())
-            if (p->Client && p->FollowedWindow == e.At.Window) peer = p;
-        if (!peer || !IsWindow(peer->Window)) continue;
-        // Behind a modal dialog the table takes no input, as with Qt's own events.
-        if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) continue;
-        UINT message = WM_MOUSEMOVE;
-        WPARAM keys = MotionKeys(e.At);
-        // The state is the one before the event; the message's is the one after it.
-        const WPARAM button = e.Button == 1 ? MK_LBUTTON : e.Button == 3 ? MK_RBUTTON : 0;
         if (e.Kind != x11::TPointerEvent::Motion) {
-            if (!button) continue;
-            const bool press = e.Kind == x11::TPointerEvent::Press;
-            message = press ? (e.Button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)
-                            : (e.Button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
-            keys = press ? keys | button : keys & ~button;
-            SetKeyState(VK_SHIFT, e.At.Shift);
-            SetKeyState(VK_CONTROL, e.At.Control);
-            if (press) peer->Client->setFocus(Qt::MouseFocusReason);
+            HandOnWaiting();
+            if (e.Kind == x11::TPointerEvent::Press) {
+                const QScreen* screen = QGuiApplication::primaryScreen();
+                m.Pacer.SetFrame(FrameOf(screen ? screen->refreshRate() : 0));
+            }
+            HandOn(e);
+            continue;
         }
-        DeliverInput(peer->Window, message, keys, MAKELPARAM(Clamp16(e.At.X), Clamp16(e.At.Y)));
-        if (message != WM_MOUSEMOVE) FollowPointerEverywhere();
+        if (auto move = m.Pacer.Move(e, std::chrono::steady_clock::now())) {
+            if (m.Timer) m.Timer->stop();
+            HandOn(*move);
+            continue;
+        }
+        if (!m.Timer) {
+            m.Timer = std::make_unique<QTimer>();
+            m.Timer->setSingleShot(true);
+            m.Timer->setTimerType(Qt::PreciseTimer);
+            QObject::connect(m.Timer.get(), &QTimer::timeout, [] { HandOnWaiting(); });
+        }
+        m.Timer->start(std::chrono::ceil<std::chrono::milliseconds>(m.Pacer.FrameLength()));
     }
 }
 
@@ -1066,6 +1112,7 @@ void Uninstall() {
     if (MotionFilter()) QCoreApplication::instance()->removeNativeEventFilter(MotionFilter().get());
     MotionFilter().reset();
     PointerNotifier().reset();
+    OwnMoves() = TOwnMoves{};
     ReleaseEndSignals();
     SetPresentation(nullptr);
     Backend().reset();
