@@ -164,7 +164,8 @@ struct TPeer {
     QRect AheadOfQt;
     QPointer<QWindow> WatchedWindow; // the native window whose exposes TTop watches
     // The client's X window and whether it was last asked for every pointer move (see
-    // FollowPointer), or only for those with a button held.
+    // FollowPointer), or only for those with a button held. The own connection's events
+    // name this window.
     uint32_t FollowedWindow = 0;
     bool FollowsEveryMove = false;
     // A placement asked for before the window manager's frame was known: it is applied
@@ -432,6 +433,7 @@ TOwnMoves& OwnMoves() {
     return moves;
 }
 
+// Hands on the move that waits, if any, and ends its wait.
 void HandOnWaiting() {
     TOwnMoves& m = OwnMoves();
     if (m.Timer) m.Timer->stop();
