@@ -122,18 +122,12 @@ bool FitDrawnCards(TTable& table, int16_t clientWidth, int16_t clientHeight) {
         table.FitCardSize(clientWidth, clientHeight, DrawnCardAspectWidth, DrawnCardAspectHeight);
     const int16_t height = table.CardHeight;
     int stripW = 0, stripH = 0;
-    const TCardPictures& now = table.Pictures;
-    if (now.Strip && table.CardLibrary == 0 && GetBitmapSize(now.Strip, stripW, stripH) &&
-        stripW == width * StripColumns && stripH == height * StripRows)
+    TCardPictures& now = table.Pictures;
+    if (now.Drawn && GetBitmapSize(now.Strip, stripW, stripH) && stripW == width * StripColumns &&
+        stripH == height * StripRows)
         return true;
-    // No cell is drawn yet: each is drawn when it is first shown (DrawShownCells, before
-    // a paint) or chosen (DrawMissingCell), so that a start or a resize waits only for
-    // what the next frame shows. Drawing no cell tells whether the artwork fits the size.
-    TCardPictures drawn;
-    drawn.Strip = CreateBitmap(width * StripColumns, height * StripRows);
-    drawn.Missing.set();
-    if (!drawn.Strip || !cards::DrawCardCells(*drawn.Strip, width, height, {})) {
-        // The table keeps the pictures it had, and the size they have.
+    // The table keeps the pictures it had, and the size they have.
+    auto keep = [&] {
         table.SetCardSize(oldWidth, oldHeight);
         table.OriginX = oldOrigin;
         if (table.Piles) {
@@ -142,6 +136,30 @@ bool FitDrawnCards(TTable& table, int16_t clientWidth, int16_t clientHeight) {
             table.Piles->Arrange(true);
         }
         return false;
+    };
+    if (width < cards::MinCardWidth || width > cards::MaxCardWidth ||
+        height < cards::MinCardHeight || height > cards::MaxCardHeight)
+        return keep();
+    // Cards drawn before at another size are let go first: nothing in them needs keeping
+    // (they are drawn again as they show), and two strips at once would only raise the
+    // memory the program ever takes.
+    const bool hadDrawn = now.Drawn;
+    if (hadDrawn) now.Free();
+    // No cell is drawn yet: each is drawn when it is first shown (DrawShownCells, before
+    // a paint) or chosen (DrawMissingCell), so that a start or a resize waits only for
+    // what the next frame shows.
+    TCardPictures drawn;
+    drawn.Drawn = true;
+    drawn.Strip = CreateBitmap(width * StripColumns, height * StripRows);
+    drawn.Missing.set();
+    if (!drawn.Strip) {
+        // The old size's strip comes back, to be drawn again as it shows.
+        if (hadDrawn) {
+            now.Drawn = true;
+            now.Strip = CreateBitmap(oldWidth * StripColumns, oldHeight * StripRows);
+            now.Missing.set();
+        }
+        return keep();
     }
     if (table.CardLibrary >= HINSTANCE_ERROR) FreeLibrary(table.CardLibrary);
     table.CardLibrary = 0;

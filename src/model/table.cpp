@@ -12,6 +12,7 @@ TCardPictures& TCardPictures::operator=(TCardPictures&& other) noexcept {
     for (int i = 0; i < 53; ++i) Faces[i] = std::exchange(other.Faces[i], nullptr);
     Blank = std::exchange(other.Blank, nullptr);
     Back = std::exchange(other.Back, nullptr);
+    Drawn = std::exchange(other.Drawn, false);
     Missing = std::exchange(other.Missing, {});
     return *this;
 }
@@ -25,6 +26,7 @@ void TCardPictures::Free() {
         if (face) DeleteObject(face);
         face = nullptr;
     }
+    Drawn = false;
     Missing.reset();
 }
 

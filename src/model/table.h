@@ -35,7 +35,9 @@ class TCardPictures {
     HBITMAP Faces[53] = {}; // index 1..52, single form only
     HBITMAP Blank = nullptr;
     HBITMAP Back = nullptr;
-    // Cells of the strip not drawn yet (the program's own cards draw some when needed).
+    // The program's own cards, drawn at run time (draw/cardset.h), and the cells of their
+    // strip not drawn yet.
+    bool Drawn = false;
     std::bitset<CellCount> Missing;
 };
 
