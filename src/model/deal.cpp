@@ -130,8 +130,8 @@ bool TTable::DealGame() {
 }
 
 // Clears this pile and every pile after it in the list, then deals them by their DealSpec
-// texts in the order of their keys in the game section (the list's end first). Always
-// true.
+// texts in the order of their keys in the game section (the list's end first). A new deal
+// gives every stock all its turns again. Always true.
 bool TPile::DealPile() {
     std::vector<TPile*> piles;
     for (TPile* p = this; p; p = p->Next) {
@@ -139,6 +139,7 @@ bool TPile::DealPile() {
         p->Count = 0;
         p->Grabbed = p->Dragged = nullptr;
         p->ClickPending = false;
+        p->Turns = 0;
         piles.push_back(p);
     }
     for (auto it = piles.rbegin(); it != piles.rend(); ++it)

@@ -66,3 +66,19 @@ bool TTable::RecordPut(TPile* pile, TCard* card) {
     ++Changes;
     return true;
 }
+
+// Notes one turn-over of pile (its Turns already counted), made by the moves journaled
+// just before it. Like a take, it fills an incomplete newest entry, so that it keeps the
+// mark of a player action that has journaled nothing else yet.
+bool TTable::RecordTurn(TPile* pile) {
+    if (Undoing || !pile) return false;
+    if (Journal.empty() || Journal.back().Destination) BeginUndoGroup(false);
+    TUndoRecord& entry = Journal.back();
+    entry.Source = entry.Destination = pile;
+    entry.Card = nullptr;
+    entry.FaceSign = 0;
+    entry.Turn = true;
+    RedoSteps.clear();
+    ++Changes;
+    return true;
+}

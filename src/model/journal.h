@@ -10,12 +10,15 @@
 constexpr size_t MaxJournalEntries = 100000;
 
 // One entry of the undo journal: a chain taken from Source (its bottom card Card, with the
-// face FaceSign it had there) and put on Destination. The entries refer to piles and cards
-// without owning them; cards keep their identity for a whole deal, piles for a game.
+// face FaceSign it had there) and put on Destination; or, with Turn, one turn-over of the
+// stock Source (Destination the same pile, no card), which undoing gives back. The entries
+// refer to piles and cards without owning them; cards keep their identity for a whole
+// deal, piles for a game.
 struct TUndoRecord {
     TPile* Source = nullptr;      // set by RecordTake
     TPile* Destination = nullptr; // set by RecordPut: the entry is complete
     TCard* Card = nullptr;        // the chain's bottom card
     int16_t FaceSign = 0;         // +1 face up when taken, -1 face down
     bool GroupStart = false;      // first entry of one player action
+    bool Turn = false;            // set by RecordTurn
 };

@@ -8,10 +8,14 @@
 //              | 'm' digits                 read, no effect
 //              | 'I'                        HideWhenEmpty
 //              | 'U'                        Hidden
+//              | 'R' digits                 TurnLimit := the number (no digit: 0)
+//              | 'V' digits                 FanCards := the number (no digit: 0)
 //              | any other character        skipped
 //
-// Every stored value is a signed 16-bit number; sums, products and quotients are worked
-// out in 32 bits with division truncating toward zero, and only the result is stored.
+// Every number is read in 16 bits, and every stored value is a signed 16-bit number but
+// the turn limit and the count of fanned cards, which keep the whole reading (0..65535);
+// sums, products and quotients are worked out in 32 bits with division truncating toward
+// zero, and only the result is stored.
 #include "model/pile.h"
 #include "model/table.h"
 #include "util/text.h"
@@ -68,6 +72,8 @@ void LayoutOne(TPile& pile) {
     if (*p == '\0') return;
     TTable& table = *pile.Table;
     pile.Flags = 0;
+    pile.TurnLimit = NoTurnLimit;
+    pile.FanCards = FanEveryCard;
 
     int16_t x = int16_t(util::ReadDecimal(p));
     int16_t y = 0;
@@ -97,6 +103,12 @@ void LayoutOne(TPile& pile) {
             break;
         case 'U':
             pile.Flags |= Hidden;
+            break;
+        case 'R':
+            pile.TurnLimit = util::ReadDecimal(p);
+            break;
+        case 'V':
+            pile.FanCards = util::ReadDecimal(p);
             break;
         default:
             break;
@@ -153,14 +165,28 @@ void MeasureOne(TPile& p, int16_t clientWidth, int16_t clientHeight) {
     p.RoomY = int16_t(roomY);
 }
 
+// Whether the top n + 1 cards lie on the steps of the fan. Below a fan of the top cards
+// only, the top card may lie in place while the others have to move up one place: the
+// card under the fan has just joined it.
+bool FanInPlace(const TPile& p, int n) {
+    const TCard* card = p.Top;
+    for (int k = n; k >= 0 && card; --k, card = card->Below)
+        if (card->X != p.X + k * p.StepX || card->Y != p.Y + k * p.StepY) return false;
+    return true;
+}
+
 // Compresses one pile's steps to its room and places its cards; true when they were
 // placed, false for an empty pile or one whose top card already lies where it belongs.
+// Only the top FanCards cards are fanned: the room is shared among them, and the cards
+// below them lie squared on the pile's place, under the first fanned card.
 bool ArrangeOne(TPile& p) {
     if (p.Top == nullptr) return false;
     int count = 0;
     for (TCard* c = p.Top; c; c = c->Below) ++count;
     p.Count = int16_t(count);
-    const int n = count - 1;
+    const int fanned = p.FanCards == FanEveryCard ? count : util::Min(count, p.FanCards);
+    const int squared = count - fanned;
+    const int n = fanned > 0 ? fanned - 1 : 0;
 
     // n is at least 1 in either compressed branch: with n = 0 neither product exceeds a
     // room, so the divisions below never divide by 0 (and the fan there is not 0).
@@ -181,17 +207,21 @@ bool ArrangeOne(TPile& p) {
 
     const int16_t topX = int16_t(p.X + n * p.StepX);
     const int16_t topY = int16_t(p.Y + n * p.StepY);
-    if ((p.StepX != 0 || p.StepY != 0) && p.Top->X == topX && p.Top->Y == topY) return false;
+    if ((p.StepX != 0 || p.StepY != 0) && p.Top->X == topX && p.Top->Y == topY &&
+        (squared == 0 || FanInPlace(p, n)))
+        return false;
 
     TCard* card = p.Top->ChainBottom();
     int16_t x = p.X;
     int16_t y = p.Y;
-    for (;;) {
+    for (int i = 1;; ++i) {
         card->Place(x, y);
         if (card->Above == nullptr) break;
         card = card->Above;
-        x = int16_t(x + p.StepX);
-        y = int16_t(y + p.StepY);
+        if (i > squared) {
+            x = int16_t(x + p.StepX);
+            y = int16_t(y + p.StepY);
+        }
     }
     return true;
 }

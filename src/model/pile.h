@@ -12,6 +12,10 @@ class TTable;
 constexpr uint32_t HideWhenEmpty = 1; // LayoutSpec option I
 constexpr uint32_t Hidden = 2;        // LayoutSpec option U
 constexpr int16_t DefaultMaxCards = 9999;
+// LayoutSpec options R and V left out: the stock may be turned over without limit, and
+// every card of the pile is fanned.
+constexpr int32_t NoTurnLimit = -1;
+constexpr int32_t FanEveryCard = -1;
 
 // Everything of a pile that changes while a game is played or laid out: a position saves
 // and restores it whole (model/position.h).
@@ -25,6 +29,12 @@ struct TPileState {
     int16_t MaxCards = DefaultMaxCards;
     int16_t Count = 0;
     uint32_t Flags = 0;
+    // Option V: how many of the top cards are fanned; the cards below them lie squared.
+    int32_t FanCards = FanEveryCard;
+    // Option R: how often the pile may be turned over in a deal (rules/actions.h), and
+    // how often it has been since the deal.
+    int32_t TurnLimit = NoTurnLimit;
+    int32_t Turns = 0;
     TCard* Grabbed = nullptr;  // the card a press hit on this pile
     TCard* Dragged = nullptr;  // the topmost card of the chain held from this pile
     bool ClickPending = false; // a press began here and the pointer has not moved

@@ -32,6 +32,7 @@ struct TPosition {
         int16_t Source = -1, Destination = -1, Card = -1;
         int16_t FaceSign = 0;
         bool GroupStart = false;
+        bool Turn = false;
     };
 
     std::vector<TCardState> Cards;

@@ -105,7 +105,10 @@ void TTable::SavePosition(TPosition& position, bool withJournal) const {
         const TUndoRecord& r = Journal[i];
         position.Journal[i] = {r.Source ? r.Source->Index : int16_t(-1),
                                r.Destination ? r.Destination->Index : int16_t(-1),
-                               CardNumber(*this, r.Card), r.FaceSign, r.GroupStart};
+                               CardNumber(*this, r.Card),
+                               r.FaceSign,
+                               r.GroupStart,
+                               r.Turn};
     }
     position.Undoing = Undoing;
     position.ActionDepth = ActionDepth;
@@ -156,8 +159,8 @@ bool TTable::RestorePosition(const TPosition& position) {
     Journal.resize(position.Journal.size());
     for (size_t i = 0; i < Journal.size(); ++i) {
         const TPosition::TRecordSaved& r = position.Journal[i];
-        Journal[i] = {pile(r.Source), pile(r.Destination), CardOfNumber(*this, r.Card), r.FaceSign,
-                      r.GroupStart};
+        Journal[i] = {pile(r.Source), pile(r.Destination), CardOfNumber(*this, r.Card),
+                      r.FaceSign,     r.GroupStart,        r.Turn};
     }
     DragPile = pile(position.DragPile);
     Undoing = position.Undoing;

@@ -83,6 +83,7 @@ class TTable {
     bool BeginUndoGroup(bool groupStart);
     bool RecordTake(TPile* pile, TCard* card);
     bool RecordPut(TPile* pile, TCard* card);
+    bool RecordTurn(TPile* pile);
 
     // Positions (model/table.cpp): every card's place, face and links, every pile's
     // state, the deck, the random source and the journal, saved and put back exactly.

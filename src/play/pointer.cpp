@@ -115,7 +115,7 @@ bool Release(TPile& pile, TPile* destination) {
             pile.Dragged = nullptr;
             table.BeginUndoGroup(true);
         }
-        if (RunActions(pile, pile.ClickActions.c_str(), nullptr, MoveCards)) {
+        if (RunClickActions(pile, MoveCards)) {
             handled = true;
         } else if (grabbed) {
             // The actions did nothing, so the clicked cards lie where they were; take them

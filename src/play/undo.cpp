@@ -21,6 +21,13 @@ bool Undo(TTable& table) {
         step.Group.push_back(entry);
         TPile* from = entry.Destination;
         TPile* to = entry.Source;
+        if (entry.Turn) {
+            // The stock's turn-over is given back; its cards come back by the moves
+            // journaled before it, which are undone next.
+            if (to && to->Turns > 0) --to->Turns;
+            groupStart = entry.GroupStart;
+            continue;
+        }
         // Entries are undone newest first, so the entry's card lies on its destination
         // with exactly the cards that its move put there above it. Should it not (the
         // journal was not emptied when it had to be), the entry is dropped untouched.

@@ -6,8 +6,9 @@
 class TTable;
 
 // Takes back the newest group of complete entries, newest first: each chain goes back to
-// the pile it came from with the face its bottom card had when it was taken. Nothing of
-// the replay is journaled and no automatic action runs. False when there is nothing to
+// the pile it came from with the face its bottom card had when it was taken, and each
+// turn-over of a stock is given back. Nothing of the replay is journaled and no automatic
+// action runs. False when there is nothing to
 // take back. What it took back can be given back by Redo until the next new action; the
 // deal counts as helped from then on.
 bool Undo(TTable& table);

@@ -37,28 +37,41 @@ void SkipAlternative(TReadPos& pos) {
     pos.Skip();
 }
 
-} // namespace
+// "^" ref: the top card of the named pile turned by sign (0: over) as a move onto its own
+// pile; done only when the face changed.
+bool TurnInPlace(TPile* pile, int16_t sign, TMoveCards moveCards) {
+    if (!pile || !pile->Top) return false;
+    const int16_t face = pile->Top->Code > 0 ? 1 : -1;
+    const int16_t wanted = sign == 0 ? int16_t(-face) : sign;
+    if (wanted == face) return false;
+    return moveCards(*pile, *pile, 1, wanted);
+}
 
 // actions     -> alternative { "|" alternative }
 // alternative -> pattern { condition } [ ":" [ sources ] { action } ] ...
-// action      -> "<" ref { ref } | ">" ref { ref } | "*" ref
-// Past a bound no further action starts.
-bool RunActions(TPile& owner, const char* text, TPile* other, TMoveCards moveCards) {
+// action      -> "<" ref { ref } | ">" ref { ref } | "*" ref | "^" ref
+// Past a bound no further action starts. With turns, the alternatives that turn the owner
+// over are counted (RunClickActions).
+bool Run(TPile& owner, const char* text, TPile* other, TMoveCards moveCards, bool turns) {
     if (!text) return false;
     TTable* table = owner.Table;
     if (table->ActionDepth >= MaxActionDepth) return false;
     TActionLevel level(table);
     if (!BudgetLeft(table)) return false;
+    const bool limited = turns && owner.TurnLimit != NoTurnLimit;
     TReadPos pos(text);
     bool done = false;
     while (!done && !pos.AtEnd()) {
-        if (!MatchChain(owner, nullptr, owner.Top, false, pos) ||
+        const bool turnOver = limited && IsTurnOver(pos.At);
+        if ((turnOver && TurnsUsedUp(owner)) ||
+            !MatchChain(owner, nullptr, owner.Top, false, pos) ||
             !CheckConditions(owner, pos, nullptr)) {
             SkipAlternative(pos);
             continue;
         }
         done = true;
         if (pos.Peek() != ':') {
+            // Matched, and ends the run without doing anything: no turn is used.
             SkipAlternative(pos);
             continue;
         }
@@ -68,8 +81,8 @@ bool RunActions(TPile& owner, const char* text, TPile* other, TMoveCards moveCar
             SkipAlternative(pos);
             continue;
         }
-        while (pos.Peek() == '<' || pos.Peek() == '>' || pos.Peek() == '*') {
-            if (!BudgetLeft(table)) return done;
+        while (pos.Peek() == '<' || pos.Peek() == '>' || pos.Peek() == '*' || pos.Peek() == '^') {
+            if (!BudgetLeft(table)) break;
             const char action = pos.Peek();
             pos.Skip();
             uint16_t count = 0;
@@ -87,20 +100,49 @@ bool RunActions(TPile& owner, const char* text, TPile* other, TMoveCards moveCar
                 done = true;
                 continue;
             }
+            if (action == '^') {
+                done = TurnInPlace(q, sign, moveCards) || done;
+                continue;
+            }
             while (q) {
                 const int16_t n = count < 1 ? 1 : (count > SHRT_MAX ? SHRT_MAX : int16_t(count));
                 const bool moved =
                     action == '<' ? moveCards(*q, owner, n, sign) : moveCards(owner, *q, n, sign);
                 done = done || moved;
-                if (!BudgetLeft(table)) return done;
+                if (!BudgetLeft(table)) break;
                 count = 0;
                 sign = 0;
                 q = ResolvePileRef(owner, pos, count, sign);
             }
         }
+        if (done && turnOver) {
+            ++owner.Turns;
+            table->RecordTurn(&owner);
+        }
+        if (!BudgetLeft(table)) return done;
         SkipAlternative(pos);
     }
     return done;
+}
+
+} // namespace
+
+bool RunActions(TPile& owner, const char* text, TPile* other, TMoveCards moveCards) {
+    return Run(owner, text, other, moveCards, false);
+}
+
+bool RunClickActions(TPile& owner, TMoveCards moveCards) {
+    return Run(owner, TextOrNull(owner.ClickActions), nullptr, moveCards, true);
+}
+
+// "!" followed by a section end: the pile pattern is "!" alone, whatever conditions
+// follow it.
+bool IsTurnOver(const char* text) {
+    return text && text[0] == '!' && IsSectionEnd(text[1]);
+}
+
+bool TurnsUsedUp(const TPile& pile) {
+    return pile.TurnLimit != NoTurnLimit && pile.Turns >= pile.TurnLimit;
 }
 
 // Every position is exchanged with one drawn from the whole range.

@@ -25,9 +25,23 @@ constexpr int32_t MaxActionMoves = 20000;
 using TMoveCards = bool (*)(TPile& source, TPile& destination, int16_t count, int16_t sign);
 
 // Runs the first alternative of text that does something (or that matches without ":"),
-// with other as the pile a move came from; moveCards makes the pulls and pushes. True when
-// it did; false for an absent text, and for a run refused by the nesting or move bounds.
+// with other as the pile a move came from; moveCards makes the pulls, the pushes and the
+// turns in place ("^", a move of one card onto its own pile). True when it did; false for
+// an absent text, and for a run refused by the nesting or move bounds.
 bool RunActions(TPile& owner, const char* text, TPile* other, TMoveCards moveCards);
+
+// Runs the owner's ClickActions as RunActions does, with its turn-overs counted: an
+// alternative whose pile pattern is "!" alone turns the pile over when it does something.
+// With option R (TurnLimit), each such turn is counted in Turns and journaled, and once
+// TurnLimit turns are used those alternatives are passed over as if they did not match.
+bool RunClickActions(TPile& owner, TMoveCards moveCards);
+
+// Whether a ClickActions alternative that begins at text turns its pile over: its pile
+// pattern is "!" alone.
+bool IsTurnOver(const char* text);
+
+// Whether the pile has used up the turns its option R allows.
+bool TurnsUsedUp(const TPile& pile);
 
 // Shuffles the pile's cards in place with the table's dice (faces and count stay) and lays
 // them out again. Always true.

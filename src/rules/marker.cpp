@@ -1,6 +1,7 @@
 #include "rules/marker.h"
 
 #include "model/cells.h"
+#include "rules/actions.h"
 #include "rules/pattern.h"
 
 namespace {
@@ -26,8 +27,12 @@ bool EndsSimpleTest(char c) {
 int16_t EmptyPileMarker(const TPile& pile) {
     if (pile.DropRule.empty()) {
         if (!pile.TakeRule.empty() || pile.ClickActions.empty()) return BlankMarker;
+        // A stock whose turns are used up is turned over no more: its "!" alternatives
+        // are passed over, and they no longer ask for a click.
+        const bool usedUp = TurnsUsedUp(pile);
         for (const char* p = pile.ClickActions.c_str();;) {
-            if (p[0] == '!' || (p[0] == ':' && p[1] == '<')) return ClickMarker;
+            if (p[0] == '!' && !(usedUp && IsTurnOver(p))) return ClickMarker;
+            if (p[0] == ':' && p[1] == '<') return ClickMarker;
             while (*p != '\0' && *p != '|') ++p;
             if (*p == '\0') return BlankMarker;
             ++p;

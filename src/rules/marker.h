@@ -7,5 +7,6 @@
 #include <cstdint>
 
 // 1..52 one card, 53..65 a rank of any suit, BlankMarker, ClickMarker, ComplexMarker or
-// AnyCardMarker. It does not look at whether the pile is empty.
+// AnyCardMarker. It does not look at whether the pile is empty, but it does look at
+// whether a stock has used up its turns (option R).
 int16_t EmptyPileMarker(const TPile& pile);

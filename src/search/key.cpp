@@ -25,7 +25,7 @@ bool NamesByNumber(const std::string& text, char letter) {
 bool Alike(const TPile& a, const TPile& b) {
     return a.Letter == b.Letter && a.DropRule == b.DropRule && a.TakeRule == b.TakeRule &&
            a.MoveActions == b.MoveActions && a.ClickActions == b.ClickActions &&
-           a.Flags == b.Flags && a.MaxCards == b.MaxCards;
+           a.Flags == b.Flags && a.MaxCards == b.MaxCards && a.TurnLimit == b.TurnLimit;
 }
 
 } // namespace
@@ -60,6 +60,8 @@ uint64_t PositionKey(const TTable& table, const TKeyPlan& plan) {
     for (const TPile* p = table.Piles; p; p = p->Next, ++i) {
         uint64_t h = Mix(i < plan.Group.size() ? plan.Group[i] : i);
         for (const TCard* c = p->Top; c; c = c->Below) h = Mix(h ^ uint64_t(uint16_t(c->Code)));
+        // A stock with turns left is another position than the same cards without them.
+        if (p->TurnLimit != NoTurnLimit) h = Mix(h ^ (uint64_t(uint32_t(p->Turns)) << 32));
         key += Mix(h);
     }
     if (plan.Dice) key = Mix(key ^ table.Random.Fingerprint());

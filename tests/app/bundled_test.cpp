@@ -11,6 +11,8 @@ namespace {
 
 using BundledTest = AppTest;
 
+constexpr int FirstClientWidth = 800, FirstClientHeight = 600;
+
 TEST_F(BundledTest, EveryBundledGameIsOfferedAndDealt) {
     std::filesystem::create_directory_symlink(DAVAV_PROGRAM_DIR "cards", Dir.Path() + "cards");
     for (const auto& entry : std::filesystem::directory_iterator(DAVAV_SOURCE_DIR "/games")) {
@@ -36,9 +38,14 @@ TEST_F(BundledTest, EveryBundledGameIsOfferedAndDealt) {
         int cards = 0;
         for (TPile* p = Window()->Table.Piles; p; p = p->Next) cards += p->Count;
         EXPECT_EQ(cards, Window()->Table.DeckSize) << name;
-        // Every pile lies inside the window that the system gives the program.
-        for (TPile* p = Window()->Table.Piles; p; p = p->Next)
-            EXPECT_LE(p->X + p->Width, 640) << name << " " << p->Letter << int(p->Number);
+        // Every pile lies inside the program's first window: the client area of 800 x 600
+        // that the Qt backend gives it while no placement is saved.
+        for (TPile* p = Window()->Table.Piles; p; p = p->Next) {
+            EXPECT_LE(p->X + p->Width, FirstClientWidth)
+                << name << " " << p->Letter << int(p->Number);
+            EXPECT_LE(p->Y + p->Height, FirstClientHeight)
+                << name << " " << p->Letter << int(p->Number);
+        }
     }
 }
 

@@ -122,6 +122,12 @@ const TCase GameCases[] = {
     {"T1=0D10,,,,:<W",
      "error: MoveActions: pile reference without a number names no pile in an action near 'W'"},
     {"T1=0D10,,,,:>", "error: MoveActions: push without a pile near '>'"},
+    {"T1=0D10,,,,:^", "error: MoveActions: turn without a pile near '^'"},
+    {"T1=0D10,,,,:^+", "error: MoveActions: turn without a pile near '^+'"},
+    {"T1=0D10,,,,:^W",
+     "error: MoveActions: pile reference without a number names no pile in an action near 'W'"},
+    {"T1=0D10,,,,:^W1F1", "error: MoveActions: text after the actions is never read near 'F1'"},
+    {"T1=0D10,,,,!&W1=!:^+T1^-F1|:<W1^T1", ""},
     // WIN: pile letters, or conditions; nothing else.
     {"WIN=F1", "error: WIN: not a pile letter near '1'"},
     {"WIN=FQ", "error: WIN: no pile has this letter near 'Q'"},
@@ -159,16 +165,34 @@ const TCase GameCases[] = {
     {"T1=0D10,,,,,:<F1*W1", "warning: ClickActions: '*' inside a group of references is the "
                             "sign of the next one, not a shuffle near '*W1'"},
     // Layout.
-    {"T1=0D10Q", "warning: LayoutSpec: not an option (M, m, I, U): skipped near 'Q'"},
+    {"T1=0D10Q", "warning: LayoutSpec: not an option (M, m, I, U, R, V): skipped near 'Q'"},
     {"T1=0D10M", "warning: LayoutSpec: 'M' without a number: the pile takes no card near 'M'"},
-    {"T1=80.0", "warning: pile T1 lies outside the 640 x 480 window at 631,9"},
+    {"T1=0D10V", "warning: LayoutSpec: 'V' without a number: no card is fanned near 'V'"},
+    {"T1=0D10V1", "warning: LayoutSpec: 'V' below 2 fans nothing: the top card lies on the "
+                  "pile's place near 'V1'"},
+    {"T1=0.10V3",
+     "warning: LayoutSpec: 'V' on a pile that does not fan: it has no effect near 'V3'"},
+    {"T1=0D10M70000",
+     "error: LayoutSpec: number above 65535: the layout reads it modulo 65536 near 'M70000'"},
+    {"T1=0D10V70000",
+     "error: LayoutSpec: number above 65535: the layout reads it modulo 65536 near 'V70000'"},
+    {"T1=0D10V3,20", ""}, // only the top three cards fan: they reach nothing
+    {"S1=0.0R,,,,,!:<W1",
+     "warning: LayoutSpec: 'R' without a number: the pile is never turned over near 'R'"},
+    {"S1=0.0R70000,,,,,!:<W1",
+     "error: LayoutSpec: number above 65535: the layout reads it modulo 65536 near 'R70000'"},
+    {"S1=0.0R2,,,,,:>+W1|:<-99W1",
+     "warning: LayoutSpec: 'R' limits nothing: no ClickActions alternative has the pile pattern "
+     "'!' that turns the pile over near 'R2'"},
+    {"S1=0.0R2,,,,,:>+W1|!&W1=XX:<-99W1", ""},
+    {"T1=100.0", "warning: pile T1 lies outside the 800 x 600 window at 787,9"},
     {"T1=32.0", "warning: pile T1 covers the corner of pile F1 (line 4), where its cards show "
                 "their rank and suit"},
     {"T1=32.0U", "warning: pile T1 overlaps pile F1 (line 4), and a hidden pile still takes "
                  "presses where its cards lie"},
     {"T1=50L0,12", "warning: the fan of pile T1 as dealt (12 cards) reaches pile F1 (line 4)"},
-    {"T1=0D30,40",
-     "warning: the fan of pile T1 as dealt (40 cards) reaches beyond the 640 x 480 window"},
+    {"T1=0D40,40",
+     "warning: the fan of pile T1 as dealt (40 cards) reaches beyond the 800 x 600 window"},
     // Other keys of the section.
     {"DECKS=x", "warning: DECKS without a number: one deck near 'x'"},
     {"DECKS=9", "warning: DECKS above 4: the game is dealt from 4 decks (208 cards) near '9'"},

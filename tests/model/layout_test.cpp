@@ -102,6 +102,40 @@ TEST(Layout, ReadsPlaceDirectionAndOptions) {
     }
 }
 
+TEST(Layout, ReadsTurnLimitAndFannedCards) {
+    const struct {
+        const char* layout;
+        int32_t turnLimit, fanCards;
+    } cases[] = {
+        {"0.0", NoTurnLimit, FanEveryCard},
+        {"0R0", NoTurnLimit, FanEveryCard}, // R and V right after x are directions
+        {"0V0", NoTurnLimit, FanEveryCard},
+        {"0.0R2", 2, FanEveryCard},
+        {"0.0R0", 0, FanEveryCard},
+        {"0.0R", 0, FanEveryCard}, // no digits: no turn at all
+        {"0R0V3", NoTurnLimit, 3},
+        {"0R0V", NoTurnLimit, 0},
+        {"0.0R1V2M5I", 1, 2},
+        {"0.0R2R3", 3, FanEveryCard},           // the last one counts
+        {"0.0R65537", 1, FanEveryCard},         // 16 bits, as every number of the layout
+        {"0.0r2v3", NoTurnLimit, FanEveryCard}, // lower case is skipped
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.layout);
+        TTestTable t({std::string("A1=") + c.layout});
+        TPile* pile = t.P("A1");
+        EXPECT_EQ(pile->TurnLimit, c.turnLimit);
+        EXPECT_EQ(pile->FanCards, c.fanCards);
+        // Laid out again (a resize), the options are read afresh and the turns kept.
+        pile->Turns = 1;
+        pile->TurnLimit = pile->FanCards = 77;
+        pile->Layout();
+        EXPECT_EQ(pile->TurnLimit, c.turnLimit);
+        EXPECT_EQ(pile->FanCards, c.fanCards);
+        EXPECT_EQ(pile->Turns, 1);
+    }
+}
+
 TEST(Layout, KeepsMaxCardsWithoutMAndSkipsAnEmptyLayoutSpec) {
     TTestTable t({"A1=0R0"});
     TPile* pile = t.P("A1");
@@ -264,6 +298,66 @@ TEST(Layout, ArrangeCompressesAndPlaces) {
             EXPECT_EQ(cards[k]->Height, 96);
         }
     }
+}
+
+TEST(Layout, ArrangeFansOnlyTheTopCards) {
+    const struct {
+        const char* name;
+        int32_t fanCards;
+        int cards;
+        int16_t fanX, roomX;
+        int16_t stepX;
+        int squared; // cards lying on the pile's place under the first fanned one
+    } cases[] = {
+        {"V3, six cards", 3, 6, 17, 500, 17, 3},
+        {"V3, three cards", 3, 3, 17, 500, 17, 0},
+        {"V larger than the pile", 5, 3, 17, 500, 17, 0},
+        {"V1: the top card alone", 1, 4, 17, 500, 17, 3},
+        {"V0: nothing fanned", 0, 4, 17, 500, 17, 4},
+        {"every card", FanEveryCard, 6, 17, 500, 17, 0},
+        // The room is shared by the fanned cards only: two steps, not thirty-nine.
+        {"V3 of forty, room 20", 3, 40, 17, 20, 10, 37},
+        {"V3, room 2: the 2 px minimum", 3, 10, 17, 2, 2, 7},
+        {"V3 leftward", 3, 5, -17, -500, -17, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TTestTable t({"A1=40.0"});
+        TPile* pile = t.P("A1");
+        pile->FanCards = c.fanCards;
+        pile->FanX = c.fanX;
+        pile->RoomX = c.roomX;
+        ASSERT_NE(pile->Attach(NewCards(t, c.cards)), nullptr);
+        EXPECT_TRUE(pile->Arrange(false));
+        EXPECT_EQ(pile->StepX, c.stepX);
+        const auto cards = CardsBottomUp(*pile);
+        for (int k = 0; k < c.cards; ++k) {
+            SCOPED_TRACE(k);
+            const int step = k < c.squared ? 0 : k - c.squared;
+            EXPECT_EQ(cards[k]->X, pile->X + step * c.stepX);
+            EXPECT_EQ(cards[k]->Y, pile->Y);
+        }
+    }
+}
+
+TEST(Layout, ArrangeBringsTheNextCardIntoTheFan) {
+    // A waste of five fanned three: the top card taken, the card below the fan joins it
+    // and every card moves up one place, also when the new top happens to lie where the
+    // top belongs.
+    TTestTable t({"W1=10R0V3"});
+    TPile& waste = *t.P("W1");
+    waste.Attach(NewCards(t, 5));
+    waste.Arrange(false);
+    auto cards = CardsBottomUp(waste);
+    EXPECT_EQ(cards[4]->X, waste.X + 34);
+    TCard* top = waste.Detach(waste.Top);
+    ASSERT_NE(top, nullptr);
+    cards[3]->X = int16_t(waste.X + 34); // in the top's place already
+    EXPECT_TRUE(waste.Arrange(false));
+    EXPECT_EQ(cards[1]->X, waste.X);
+    EXPECT_EQ(cards[2]->X, waste.X + 17);
+    EXPECT_EQ(cards[3]->X, waste.X + 34);
+    EXPECT_FALSE(waste.Arrange(false)); // and now nothing is out of place
 }
 
 TEST(Layout, ArrangeOnlyWhenTheTopCardIsOutOfPlace) {

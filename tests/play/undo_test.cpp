@@ -126,4 +126,45 @@ TEST(Undo, TurnOverAfterAPutBackTakesTheActionBeforeWithIt) {
     EXPECT_FALSE(Undo(g.T));
 }
 
+TEST(Undo, GivesBackAStocksTurnAndRedoTakesItAgain) {
+    // One turn-over allowed. Clicks: turn the waste over, deal its two cards back to it;
+    // the next click on the empty stock then does nothing.
+    TTestTable g({"S1=0.0R1,,,,,:>+W1|!:<-99W1", "W1=10.0"});
+    g.Lay("W1", "2H AH");
+    TPile& stock = *g.P("S1");
+    auto click = [&] { return ClickPile(stock, stock.Top); };
+    ASSERT_TRUE(click());
+    EXPECT_EQ(stock.Turns, 1);
+    const std::string turned = g.Dump();
+    ASSERT_TRUE(click());
+    ASSERT_TRUE(click());
+    EXPECT_FALSE(click());
+    const std::string usedUp = g.Dump();
+
+    ASSERT_TRUE(Undo(g.T));
+    ASSERT_TRUE(Undo(g.T));
+    EXPECT_EQ(g.Dump(), turned);
+    EXPECT_EQ(stock.Turns, 1);
+    ASSERT_TRUE(Undo(g.T)); // the turn-over itself
+    EXPECT_EQ(g.Dump(), "S1 0:\nW1 2: 2H AH\n");
+    EXPECT_EQ(stock.Turns, 0);
+    EXPECT_FALSE(Undo(g.T));
+
+    ASSERT_TRUE(Redo(g.T));
+    EXPECT_EQ(g.Dump(), turned);
+    EXPECT_EQ(stock.Turns, 1);
+    ASSERT_TRUE(Redo(g.T));
+    ASSERT_TRUE(Redo(g.T));
+    EXPECT_EQ(g.Dump(), usedUp);
+    EXPECT_FALSE(click()); // the turn taken again is used up again
+
+    // Undone all the way and played anew: the turn given back is there to use.
+    while (Undo(g.T)) {
+    }
+    EXPECT_EQ(stock.Turns, 0);
+    EXPECT_TRUE(click());
+    EXPECT_EQ(g.Dump(), turned);
+    ExpectConsistent(g.T);
+}
+
 } // namespace

@@ -66,6 +66,113 @@ TEST(RunActions, ReadsAndRunsTheText) {
     }
 }
 
+TEST(RunActions, TurnsATopCardInPlace) {
+    struct Row {
+        const char* text; // run on B1
+        const char* a1;   // bottom first
+        bool result;
+        const char* a1After;
+        long journal; // complete entries
+    } rows[] = {
+        {":^A1", "KS -AH", true, "KS AH", 1}, // no sign: over
+        {":^A1", "KS AH", true, "KS -AH", 1},
+        {":^+A1", "KS -AH", true, "KS AH", 1},
+        {":^+A1", "KS AH", false, "KS AH", 0}, // the face is right already
+        {":^-A1", "-AH", false, "-AH", 0},
+        {":^-A1", "AH", true, "-AH", 1},
+        {":^*A1", "AH", true, "-AH", 1},       // "*" is no sign
+        {":^3A1", "KS -AH", true, "KS AH", 1}, // a count turns the top card all the same
+        {":^A1", "", false, "", 0},            // an empty pile
+        {":^A", "-AH", false, "-AH", 0},       // no number
+        {":^Q1", "-AH", false, "-AH", 0},      // no such pile
+        {":^", "-AH", false, "-AH", 0},
+        {":^+A1|:^-A1", "AH", true, "-AH", 1}, // not done: the next alternative runs
+        {":^+A1^A1", "-AH", true, "-AH", 2},   // up and over again, each a move
+        {":^A1T1", "-AH", true, "AH", 1},      // one reference only
+    };
+    for (const Row& row : rows) {
+        // A1's MoveActions would send a card on to W1: a turn in place runs none.
+        TTestTable g({"A1=0.0,,,,:>W1", "B1=10.0", "W1=20.0", "T1=30.0"});
+        g.Lay("A1", row.a1);
+        g.T.BeginUndoGroup(true);
+        EXPECT_EQ(RunActions(*g.P("B1"), row.text, nullptr, MoveCards), row.result) << row.text;
+        EXPECT_EQ(g.Cards("A1"), row.a1After) << row.text;
+        EXPECT_EQ(g.Cards("W1"), "") << row.text;
+        EXPECT_EQ(std::count_if(g.T.Journal.begin(), g.T.Journal.end(),
+                                [](const TUndoRecord& r) { return r.Destination != nullptr; }),
+                  row.journal)
+            << row.text;
+        ExpectConsistent(g.T);
+        // Undo turns the card back.
+        Undo(g.T);
+        EXPECT_EQ(g.Cards("A1"), row.a1) << row.text;
+    }
+}
+
+// The clicks on a stock S1 that deals W1's cards back and forth: each result in turn
+// ('1' done, '0' not), the turns counted, the cards left.
+TEST(RunClickActions, TurnsOverUpToTheLimit) {
+    struct Row {
+        const char* layout; // of S1
+        const char* click;
+        const char* results;
+        int32_t turns;
+        const char* s1;
+    } rows[] = {
+        // Without R every turn-over is made, and none is counted.
+        {"0.0", ":>+W1|!:<-99W1", "1111111", 0, "-AH -2H"},
+        {"0.0R0", ":>+W1|!:<-99W1", "0", 0, ""}, // R0: never
+        {"0.0R1", ":>+W1|!:<-99W1", "1110", 1, ""},
+        {"0.0R2", ":>+W1|!:<-99W1", "1111110", 2, ""},
+        // Conditions may follow the "!"; other patterns that match an empty pile are no
+        // turn-over.
+        {"0.0R1", ":>+W1|!&W1=XX:<-99W1", "1110", 1, ""},
+        {"0.0R0", ":>+W1|!.:<-99W1", "1111", 0, "-AH -2H"},
+        {"0.0R0", ":>+W1|:<-99W1", "1111", 0, "-AH -2H"},
+        // An alternative without ":" does nothing and uses no turn; used up, it is passed
+        // over like the others.
+        {"0.0R1", "!", "111", 0, ""},
+        {"0.0R0", "!", "0", 0, ""},
+        // A turn-over that moves nothing is not done and uses no turn.
+        {"0.0R1", "!:<-99Q1|!:<-99W1", "1", 1, "-AH -2H"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.layout) + " " + row.click);
+        TTestTable g({std::string("S1=") + row.layout + ",,,,," + row.click, "W1=10.0"});
+        g.Lay("W1", "2H AH");
+        std::string results;
+        for (size_t i = 0; row.results[i]; ++i) {
+            g.T.BeginUndoGroup(true);
+            results += RunClickActions(*g.P("S1"), MoveCards) ? '1' : '0';
+        }
+        EXPECT_EQ(results, row.results);
+        EXPECT_EQ(g.P("S1")->Turns, row.turns);
+        EXPECT_EQ(g.Cards("S1"), row.s1);
+        ExpectConsistent(g.T);
+    }
+}
+
+TEST(RunClickActions, ATurnIsJournaledAndADealGivesTheTurnsBack) {
+    TTestTable g({"S1=0.0R1,,,,,:>+W1|!:<-99W1", "W1=10.0"});
+    g.Lay("W1", "2H AH");
+    TPile& stock = *g.P("S1");
+    g.T.BeginUndoGroup(true);
+    ASSERT_TRUE(RunClickActions(stock, MoveCards));
+    // Two moves and the turn, one group.
+    ASSERT_EQ(g.T.Journal.size(), 3u);
+    EXPECT_TRUE(g.T.Journal[0].GroupStart);
+    EXPECT_TRUE(g.T.Journal[2].Turn);
+    EXPECT_EQ(g.T.Journal[2].Source, &stock);
+    EXPECT_EQ(stock.Turns, 1);
+    // RunActions, as for MoveActions, counts no turn and knows no limit.
+    stock.Detach(stock.Top->ChainBottom());
+    g.Lay("W1", "3H");
+    EXPECT_TRUE(RunActions(stock, stock.ClickActions.c_str(), nullptr, MoveCards));
+    EXPECT_EQ(stock.Turns, 1);
+    g.T.DealGame();
+    EXPECT_EQ(stock.Turns, 0);
+}
+
 TEST(RunActions, SourceListNamesTheOtherPile) {
     TTestTable g({"A1=0.0", "S1=10.0", "T1=20.0"});
     g.Lay("T1", "5C 6C");

@@ -1,4 +1,6 @@
 #include "rules/marker.h"
+
+#include "model/cells.h"
 #include "support/table_builder.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +70,32 @@ TEST(EmptyPileMarker, ReadsTheFirstCharactersOfTheTexts) {
         EXPECT_EQ(EmptyPileMarker(*t.P("M1")), row.marker)
             << (row.drop ? row.drop : "-") << " / " << (row.click ? row.click : "-");
     }
+}
+
+TEST(EmptyPileMarker, AStockWhoseTurnsAreUsedUpAsksForNoClick) {
+    const struct {
+        const char* click;
+        int32_t turns;
+        int16_t marker;
+    } rows[] = {
+        {":>+W1|!:<-99W1", 0, ClickMarker},
+        {":>+W1|!:<-99W1", 1, ClickMarker},
+        {":>+W1|!:<-99W1", 2, BlankMarker},
+        {":>+W1|!&W1=XX:<-99W1", 2, BlankMarker},
+        {"!:<-99W1|!:<W2", 2, BlankMarker},
+        // Alternatives that are no turn-over still work, and still ask for a click.
+        {":<W1|!:<-99W1", 2, ClickMarker},
+        {"!.:<-99W1", 2, ClickMarker},
+    };
+    for (const auto& row : rows) {
+        TTestTable t({"S1=0.0R2,,,,," + std::string(row.click), "W1=10.0", "W2=20.0"});
+        t.P("S1")->Turns = row.turns;
+        EXPECT_EQ(EmptyPileMarker(*t.P("S1")), row.marker) << row.click << " " << row.turns;
+    }
+    // Without R the turns are never used up.
+    TTestTable t({"S1=0.0,,,,,!:<-99W1", "W1=10.0"});
+    t.P("S1")->Turns = 5;
+    EXPECT_EQ(EmptyPileMarker(*t.P("S1")), ClickMarker);
 }
 
 } // namespace

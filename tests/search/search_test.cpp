@@ -106,6 +106,39 @@ TEST(Solve, WinsAGameWonOnlyThroughClickActions) {
               (std::vector<std::string>{"click S1", "click S1", "click S1"}));
 }
 
+// The ace lies under the three in the stock: only a second pass through it, after the
+// waste has been turned over, brings the two and three home.
+TEST(Solve, KeepsToTheStocksTurnLimit) {
+    const struct {
+        const char* stock;
+        TSolveOutcome outcome;
+    } rows[] = {
+        {"S1=0.0,,,,,:>+W1|!:<-99W1", TSolveOutcome::Solved},
+        {"S1=0.0R1,,,,,:>+W1|!:<-99W1", TSolveOutcome::Solved},
+        {"S1=0.0R0,,,,,:>+W1|!:<-99W1", TSolveOutcome::Unsolvable},
+    };
+    for (const auto& row : rows) {
+        TTestTable t({row.stock, "W1=10.0,,,:XX!", "F1=20.0,,!:HA!|XX:UR!"});
+        t.T.WinRule = "F";
+        t.Lay("S1", "-AH -3H -2H");
+        TSearchGame game(t.T);
+        EXPECT_EQ(Solve(game, {}).Outcome, row.outcome) << row.stock;
+    }
+}
+
+// The same cards are another position while a limited stock has used more of its turns.
+TEST(PositionKey, CountsTheTurnsOfALimitedStock) {
+    for (const char* stock : {"S1=0.0R3,,,,,!:<W1", "S1=0.0,,,,,!:<W1"}) {
+        TTestTable t({stock, "W1=10.0"});
+        t.Lay("W1", "AH");
+        TSearchGame game(t.T);
+        const uint64_t fresh = PositionKey(t.T, game.Keys);
+        t.P("S1")->Turns = 1;
+        const bool limited = t.P("S1")->TurnLimit != NoTurnLimit;
+        EXPECT_EQ(PositionKey(t.T, game.Keys) != fresh, limited) << stock;
+    }
+}
+
 TEST(Solve, LeavesTheTableAsItWas) {
     TTestTable t(Small);
     t.T.WinRule = "F";

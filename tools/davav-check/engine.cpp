@@ -24,8 +24,8 @@ constexpr int32_t DealSeed = 1;
 
 void SetClassicSize(TTable& table) {
     table.SetCardSize(ClassicCardWidth, ClassicCardHeight);
-    table.ClientWidth = ClassicWindowWidth;
-    table.ClientHeight = ClassicWindowHeight;
+    table.ClientWidth = FirstWindowWidth;
+    table.ClientHeight = FirstWindowHeight;
 }
 
 } // namespace

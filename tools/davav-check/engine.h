@@ -10,9 +10,10 @@
 namespace check {
 
 // The size the layout is worked out at: the classic card set in the program's first
-// window.
+// window, whose client area is 800 x 600 (where the screen allows) while no placement
+// is saved.
 constexpr int ClassicCardWidth = 71, ClassicCardHeight = 96;
-constexpr int ClassicWindowWidth = 640, ClassicWindowHeight = 480;
+constexpr int FirstWindowWidth = 800, FirstWindowHeight = 600;
 
 struct TRect {
     int Left = 0, Top = 0, Right = 0, Bottom = 0;

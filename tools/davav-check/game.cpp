@@ -31,8 +31,8 @@ bool Overlap(const TRect& a, const TRect& b) {
 }
 
 bool InWindow(const TRect& r) {
-    return r.Left >= 0 && r.Top >= 0 && r.Right <= ClassicWindowWidth &&
-           r.Bottom <= ClassicWindowHeight;
+    return r.Left >= 0 && r.Top >= 0 && r.Right <= FirstWindowWidth &&
+           r.Bottom <= FirstWindowHeight;
 }
 
 std::string PileName(const TPileView& pile) {
@@ -157,7 +157,8 @@ void TSectionCheck::Help(const TKeyLine& key, bool pileHelp) {
 // The six fields of one pile.
 void TSectionCheck::Pile(const TPileView& pile) {
     const int line = Line(pile);
-    Problems(line, FieldNames[LayoutField], ReadLayoutSpec(pile.Texts[LayoutField]));
+    Problems(line, FieldNames[LayoutField],
+             ReadLayoutSpec(pile.Texts[LayoutField], pile.Texts[ClickField]));
     // The DealSpec's items are read again for the deal as a whole; its own faults here.
     Problems(line, FieldNames[DealField], ReadDealSpec(pile.Texts[DealField]).Problems);
     for (int f = DropField; f <= ClickField; ++f) {
@@ -235,8 +236,8 @@ void TSectionCheck::Deal() {
 
 // Card places at the classic size: inside the window, and not hiding one another.
 void TSectionCheck::Places() {
-    const std::string window = std::to_string(ClassicWindowWidth) + " x " +
-                               std::to_string(ClassicWindowHeight) + " window";
+    const std::string window =
+        std::to_string(FirstWindowWidth) + " x " + std::to_string(FirstWindowHeight) + " window";
     for (const TPileView& p : Game.Piles)
         if (!InWindow(p.Place))
             Warning(Line(p), "pile " + PileName(p) + " lies outside the " + window + " at " +
@@ -280,8 +281,8 @@ void TSectionCheck::Fans() {
             Warning(Line(p), fan + " reaches pile " + PileName(q) + " " + Lines(Line(q)));
         }
         if (InWindow(p.Place) && !InWindow(p.Cards))
-            Warning(Line(p), fan + " reaches beyond the " + std::to_string(ClassicWindowWidth) +
-                                 " x " + std::to_string(ClassicWindowHeight) + " window");
+            Warning(Line(p), fan + " reaches beyond the " + std::to_string(FirstWindowWidth) +
+                                 " x " + std::to_string(FirstWindowHeight) + " window");
     }
 }
 

@@ -76,6 +76,7 @@ constexpr TAction Actions[] = {
     {'<', TActionArgs::References, "pull"},
     {'>', TActionArgs::References, "push"},
     {'*', TActionArgs::Reference, "shuffle"},
+    {'^', TActionArgs::Reference, "turn"},
 };
 
 // Characters that stand for themselves where a pile reference may stand: as an entry of a

@@ -1,5 +1,7 @@
 #include "specs.h"
 
+#include "language.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -122,31 +124,96 @@ TDealReading ReadDealSpec(const std::string& whole) {
     return reading;
 }
 
+namespace {
+
+// The layout reads its numbers in 16 bits: a larger one wraps.
+constexpr uint32_t MaxLayoutNumber = 65535;
+constexpr size_t MaxLayoutDigits = 5;
+
+// Whether an action text has an alternative whose pile pattern is "!" alone: the one a
+// turn limit counts.
+bool TurnsOver(std::string_view actions) {
+    namespace L = language;
+    for (size_t at = 0; at < actions.size();) {
+        if (actions[at] == L::NoCard &&
+            L::IsSectionEnd(at + 1 < actions.size() ? actions[at + 1] : '\0'))
+            return true;
+        const size_t bar = actions.find(L::AlternativeBar, at);
+        if (bar == std::string_view::npos) break;
+        at = bar + 1;
+    }
+    return false;
+}
+
+} // namespace
+
 // LayoutSpec -> x [ direction y { option } ]
-// option     -> "M" digits | "m" digits | "I" | "U" | any other character (skipped)
-std::vector<TTextProblem> ReadLayoutSpec(const std::string& whole) {
+// option     -> "M" digits | "m" digits | "R" digits | "V" digits | "I" | "U"
+//             | any other character (skipped)
+std::vector<TTextProblem> ReadLayoutSpec(const std::string& whole,
+                                         const std::string& clickActions) {
+    // The options that take a number, and what a missing number makes of them.
+    struct TNumbered {
+        char Option;
+        const char* Missing;
+    };
+    static constexpr TNumbered numbered[] = {
+        {'M', "'M' without a number: the pile takes no card"},
+        {'m', nullptr},
+        {'R', "'R' without a number: the pile is never turned over"},
+        {'V', "'V' without a number: no card is fanned"},
+    };
+    // The directions that fan.
+    static constexpr std::string_view fanning = "RrLlDdUu";
+
     std::vector<TTextProblem> problems;
     const std::string_view text(whole.c_str());
     size_t p = 0;
     ReadDigits(text, p);
     if (p >= text.size()) return problems;
-    ++p; // the direction, whatever it is
+    const char direction = text[p++];
     ReadDigits(text, p);
     bool warnedSkipped = false;
     while (p < text.size()) {
+        const size_t at = p;
         const char option = text[p++];
-        if (option == 'M' || option == 'm') {
-            const size_t digits = p;
-            ReadDigits(text, p);
-            if (option == 'M' && p == digits)
+        const TNumbered* n = nullptr;
+        for (const TNumbered& t : numbered)
+            if (t.Option == option) n = &t;
+        if (!n) {
+            if (option != 'I' && option != 'U' && !warnedSkipped) {
                 problems.push_back(
-                    {TSeverity::Warning, "'M' without a number: the pile takes no card" +
-                                             Near(text.substr(digits - 1, 1))});
-        } else if (option != 'I' && option != 'U' && !warnedSkipped) {
-            problems.push_back({TSeverity::Warning,
-                                "not an option (M, m, I, U): skipped" + Near(text.substr(p - 1))});
-            warnedSkipped = true;
+                    {TSeverity::Warning,
+                     "not an option (M, m, I, U, R, V): skipped" + Near(text.substr(at))});
+                warnedSkipped = true;
+            }
+            continue;
         }
+        const size_t digits = p;
+        uint32_t value = 0;
+        while (p < text.size() && IsDigit(text[p])) value = value * 10 + uint32_t(text[p++] - '0');
+        const std::string_view written = text.substr(at, p - at);
+        if (p == digits) {
+            if (n->Missing) problems.push_back({TSeverity::Warning, n->Missing + Near(written)});
+        } else if (p - digits > MaxLayoutDigits || value > MaxLayoutNumber) {
+            if (option != 'm')
+                problems.push_back(
+                    {TSeverity::Error,
+                     "number above 65535: the layout reads it modulo 65536" + Near(written)});
+        } else if (option == 'V' && value < 2) {
+            problems.push_back({TSeverity::Warning,
+                                "'V' below 2 fans nothing: the top card lies on the pile's place" +
+                                    Near(written)});
+        }
+        if (option == 'R' && !TurnsOver(clickActions))
+            problems.push_back(
+                {TSeverity::Warning, "'R' limits nothing: no ClickActions alternative has the pile "
+                                     "pattern '!' that turns the pile over" +
+                                         Near(written)});
+        if (option == 'V' && fanning.find(direction) == std::string_view::npos)
+            problems.push_back(
+                {TSeverity::Warning,
+                 "'V' on a pile that does not fan: it has no effect" + Near(written)});
     }
     return problems;
 }

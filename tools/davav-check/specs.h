@@ -24,8 +24,11 @@ struct TDealReading {
 
 TDealReading ReadDealSpec(const std::string& text);
 
-// Options that the layout skips, and an "M" without a number.
-std::vector<TTextProblem> ReadLayoutSpec(const std::string& text);
+// Options that the layout skips, numbers of "M", "R" and "V" that do not read as written
+// or are left out, and "R" and "V" where they can have no effect: "R" on a pile whose
+// clickActions never turn it over, "V" on a pile that does not fan.
+std::vector<TTextProblem> ReadLayoutSpec(const std::string& text,
+                                         const std::string& clickActions = "");
 
 // The card a named-card code stands for, as the scenario runner writes it ("AH", "TS").
 std::string CardName(int code);
