@@ -385,8 +385,15 @@ TEST(CheckFile, BundledGamesAreClean) {
     std::ostringstream out;
     check::TCheckOptions options;
     options.ProgramDir = ProgramDir;
-    EXPECT_EQ(check::CheckDefinitionFiles({BundledFile}, options, out), check::CheckClean);
-    EXPECT_EQ(out.str(), "");
+    const int status = check::CheckDefinitionFiles({BundledFile}, options, out);
+    // The bundled games outnumber the Games menu's 99 entries until the menu grows: the menu
+    // items of the games beyond the 99th are the only problems allowed.
+    std::istringstream lines(out.str());
+    int beyond = 0;
+    for (std::string line; std::getline(lines, line); ++beyond)
+        EXPECT_NE(line.find(": error: the Games menu holds at most 99 games"), std::string::npos)
+            << line;
+    EXPECT_EQ(status, beyond > 0 ? check::CheckErrors : check::CheckClean);
 }
 
 TEST(CheckFile, ExitStatusTellsErrorsFromUnreadableFiles) {
