@@ -425,7 +425,7 @@ TEST(CheckFile, ProgramDirectoryIsWhereModulesAndFurtherFilesLie) {
               "games/t.INI:3: error: no file holds the section [Game] of this game\n");
 }
 
-// The Games menu holds 99 games, and reads 16 sections at once, [GAMES] included.
+// The Games menu holds 1098 games, and reads 16 sections at once, [GAMES] included.
 TEST(CheckFile, MenuLimits) {
     auto games = [](int count) {
         std::string text = "[GAMES]\n";
@@ -441,11 +441,11 @@ TEST(CheckFile, MenuLimits) {
         return text + "[Game]\nF1=0.0\n";
     };
     TempDir dir;
-    dir.Write("t.INI", games(99));
+    dir.Write("t.INI", games(1098));
     EXPECT_EQ(Check(dir).Out, "");
-    dir.Write("t.INI", games(100));
-    EXPECT_EQ(Check(dir).Out,
-              "t.INI:101: error: the Games menu holds at most 99 games: this one gets no entry\n");
+    dir.Write("t.INI", games(1099));
+    EXPECT_EQ(Check(dir).Out, "t.INI:1100: error: the Games menu holds at most 1098 games: this "
+                              "one gets no entry\n");
     dir.Write("t.INI", submenus(15));
     EXPECT_EQ(Check(dir).Out, "");
     dir.Write("t.INI", submenus(16));

@@ -25,7 +25,8 @@ constexpr int MaxGameFiles = 32;
 constexpr int MaxRuleModules = 32;
 constexpr int MaxRuleFunctions = 100; // the built-ins included
 constexpr int MaxCardSets = 99;       // card-set commands 801..899
-constexpr int FirstGameCommand = 401, LastGameCommand = 499;
+// Game commands 401..499, then 1001..1999 (app/commands.h).
+constexpr int MaxMenuGames = (499 - 401 + 1) + (1999 - 1001 + 1);
 constexpr int MaxGameMenuDepth = 16; // sections read at once, [GAMES] included
 
 // Sections the program reads for what they are, never as games.
@@ -67,7 +68,7 @@ class TMainCheck {
     void FurtherFiles();
     void Functions();
     void CardSets();
-    void Menu(const std::string& section, std::vector<std::string>& reading, int& nextId);
+    void Menu(const std::string& section, std::vector<std::string>& reading, int& games);
     // Warnings for the keys of a numbered list that are never read: ITEMend was not read,
     // and told of already unless atLimit (the list stopped at its limit before it).
     void ListEnd(const std::string& section, int end, bool atLimit, bool files);
@@ -111,8 +112,8 @@ int TMainCheck::Run() {
     CardSets();
     if (Main.Scan.Section("GAMES")) {
         std::vector<std::string> reading;
-        int nextId = FirstGameCommand;
-        Menu("GAMES", reading, nextId);
+        int games = 0;
+        Menu("GAMES", reading, games);
     }
     Games();
     return CheckClean;
@@ -270,7 +271,7 @@ void TMainCheck::CardSets() {
 }
 
 // ITEMn -> type "," label: G a game, S a submenu read from the section the label names.
-void TMainCheck::Menu(const std::string& section, std::vector<std::string>& reading, int& nextId) {
+void TMainCheck::Menu(const std::string& section, std::vector<std::string>& reading, int& games) {
     const TSectionLines* lines = Main.Scan.Section(section);
     reading.push_back(section);
     int n = 1;
@@ -294,12 +295,13 @@ void TMainCheck::Menu(const std::string& section, std::vector<std::string>& read
         const std::string label = value.substr(comma + 1);
         const char type = util::UpperAscii(value[0]);
         if (type == 'G') {
-            if (nextId > LastGameCommand) {
+            if (games >= MaxMenuGames) {
                 Report.Error(Main.Name, line->Line,
-                             "the Games menu holds at most 99 games: this one gets no entry");
+                             "the Games menu holds at most " + util::IntToText(MaxMenuGames) +
+                                 " games: this one gets no entry");
                 continue;
             }
-            ++nextId;
+            ++games;
             MenuGames.push_back({WithoutFirstAmpersand(label), line->Line});
         } else if (type == 'S') {
             const std::string inner = WithoutFirstAmpersand(label);
@@ -318,7 +320,7 @@ void TMainCheck::Menu(const std::string& section, std::vector<std::string>& read
                 Report.Error(Main.Name, line->Line,
                              "the main file has no section [" + inner + "] for this submenu");
             } else {
-                Menu(inner, reading, nextId);
+                Menu(inner, reading, games);
             }
         } else {
             Report.Warning(Main.Name, line->Line,
