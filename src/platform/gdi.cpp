@@ -98,7 +98,7 @@ TGdiObject::~TGdiObject() {
 
 TBitmap::TBitmap(int w, int h)
     : TGdiObject(TGdiKind::Bitmap), Width(std::max(w, 0)), Height(std::max(h, 0)),
-      Pixels(size_t(Width) * size_t(Height), 0u) {}
+      Pixels(size_t(Width) * size_t(Height)) {}
 
 HDC CreateCompatibleDC(HDC) {
     return NewDC(nullptr);

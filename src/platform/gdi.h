@@ -5,7 +5,9 @@
 #pragma once
 #include "platform/types.h"
 
+#include <cstdlib>
 #include <functional>
+#include <new>
 #include <vector>
 
 using COLORREF = uint32_t; // 0x00BBGGRR, as colour values are written in the definitions
@@ -36,11 +38,32 @@ struct TGdiObject {
 
 struct TDC;
 
+// Memory for pixels that comes zeroed from the system (calloc), so that a new bitmap's
+// black is not written once more: a large bitmap costs no time until it is drawn on, and
+// its pages only count once they are. Elements made without a value are left as they
+// are, which for a bitmap's one allocation is zero.
+template <class T> struct TZeroedAllocator {
+    using value_type = T;
+    TZeroedAllocator() = default;
+    template <class U> TZeroedAllocator(const TZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
+    template <class U, class... A> void construct(U* p, A&&... a) {
+        ::new (static_cast<void*>(p)) U(std::forward<A>(a)...);
+    }
+    template <class U> bool operator==(const TZeroedAllocator<U>&) const noexcept { return true; }
+};
+using TPixels = std::vector<uint32_t, TZeroedAllocator<uint32_t>>;
+
 // Pixels are 0x00RRGGBB, row by row from the top.
 struct TBitmap : TGdiObject {
     TBitmap(int w, int h);
     int Width, Height;
-    std::vector<uint32_t> Pixels;
+    TPixels Pixels;              // black when made
     TDC* SelectedInto = nullptr; // the memory DC it is selected into, if any
     uint32_t& At(int x, int y) { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }
     uint32_t At(int x, int y) const { return Pixels[size_t(y) * size_t(Width) + size_t(x)]; }

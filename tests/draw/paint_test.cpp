@@ -209,7 +209,7 @@ TEST_F(PaintTest, PartsMatchTheWholeTable) {
     // A chain of three held over A5 and A6, fanned down and right.
     Hold(held, {{"8C", 70, 60}, {"9C", 72, 62}, {"TC", 71, 65}});
     Paint();
-    const std::vector<uint32_t> whole = window.Surface.Bits->Pixels;
+    const TPixels whole = window.Surface.Bits->Pixels;
     const RECT parts[] = {{0, 0, 100, 80},  {5, 5, 9, 13},    {4, 6, 10, 7},    {41, 30, 44, 38},
                           {27, 31, 40, 33}, {60, 10, 69, 22}, {62, 13, 68, 16}, {63, 15, 64, 23},
                           {66, 58, 76, 70}, {71, 61, 73, 69}, {79, 59, 86, 68}, {0, 0, 1, 1},

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,21 @@ TEST_F(GdiTest, SelectionOwnershipAndCounting) {
     EXPECT_TRUE(DeleteObject(y));
     EXPECT_FALSE(DeleteObject(nullptr));
     EXPECT_FALSE(DeleteDC(nullptr));
+}
+
+// A bitmap's pixels are not written when it is made: it must be black all the same where
+// the memory of a bitmap just freed is handed out again, small or large.
+TEST_F(GdiTest, NewBitmapsAreBlackWhereAnOldOneLay) {
+    for (int side : {3, 700}) {
+        HBITMAP old = CreateBitmap(side, side);
+        ASSERT_NE(old, nullptr);
+        std::fill(old->Pixels.begin(), old->Pixels.end(), 0xFFFFFFu);
+        DeleteObject(old);
+        HBITMAP fresh = CreateBitmap(side, side);
+        ASSERT_NE(fresh, nullptr);
+        EXPECT_EQ(std::count(fresh->Pixels.begin(), fresh->Pixels.end(), 0u), side * side) << side;
+        DeleteObject(fresh);
+    }
 }
 
 TEST_F(GdiTest, ObjectsNotMadeHereAreNeitherCountedNorFreed) {

@@ -15,7 +15,7 @@ namespace {
 std::vector<uint32_t> PixelsOf(const std::string& bytes) {
     HBITMAP b = DecodeImage(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size());
     if (!b) return {};
-    std::vector<uint32_t> pixels = b->Pixels;
+    std::vector<uint32_t> pixels(b->Pixels.begin(), b->Pixels.end());
     pixels.insert(pixels.begin(), {uint32_t(b->Width), uint32_t(b->Height)});
     DeleteObject(b);
     return pixels;

@@ -232,7 +232,7 @@ class TShownTable {
         ReleaseDC(&Window, dc);
     }
     bool ShowsWhatARepaintShows() {
-        const std::vector<uint32_t> shown = Window.Surface.Bits->Pixels;
+        const TPixels shown = Window.Surface.Bits->Pixels;
         Repaint();
         return shown == Window.Surface.Bits->Pixels;
     }
