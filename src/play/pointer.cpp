@@ -1,6 +1,7 @@
 #include "play/pointer.h"
 
 #include "model/table.h"
+#include "play/keyboard.h"
 #include "play/move.h"
 #include "rules/actions.h"
 #include "rules/win.h"
@@ -187,6 +188,57 @@ bool HitBase(const TPile& pile, int16_t x, int16_t y) {
     if (pile.Flags & (Hidden | HideWhenEmpty)) return false;
     if (pile.Top) return false;
     return pile.X <= x && x < pile.X + pile.Width && pile.Y <= y && y < pile.Y + pile.Height;
+}
+
+TPressHit PressHit(TPile* pile, int16_t x, int16_t y) {
+    for (TPile* p = pile; p; p = p->Next) {
+        if (TCard* card = p->Top ? p->Top->HitCard(x, y) : nullptr) return {p, card};
+        if (HitBase(*p, x, y)) return {p, nullptr};
+    }
+    return {};
+}
+
+namespace {
+
+// The point a player aims at on a card or an empty base, then the points of a 5 x 5 grid
+// over its rectangle, until found(x, y) holds there.
+template <class Found>
+bool FindPoint(const TPile& pile, const TCard* card, POINT& point, Found found) {
+    RECT r{pile.X, pile.Y, int16_t(pile.X + pile.Width), int16_t(pile.Y + pile.Height)};
+    POINT aim{int16_t(pile.X + pile.Width / 2), int16_t(pile.Y + pile.Height / 2)};
+    if (card) {
+        r = {card->X, card->Y, int16_t(card->X + card->Width), int16_t(card->Y + card->Height)};
+        aim = VisiblePoint(card);
+    }
+    if (found(aim.x, aim.y)) {
+        point = aim;
+        return true;
+    }
+    constexpr int Grid = 5;
+    for (int j = 0; j < Grid; ++j)
+        for (int i = 0; i < Grid; ++i) {
+            const auto x = int16_t(r.left + (r.right - r.left) * (2 * i + 1) / (2 * Grid));
+            const auto y = int16_t(r.top + (r.bottom - r.top) * (2 * j + 1) / (2 * Grid));
+            if (found(x, y)) {
+                point = {x, y};
+                return true;
+            }
+        }
+    return false;
+}
+
+} // namespace
+
+bool PressPoint(TTable& table, TPile& pile, TCard* card, POINT& point) {
+    return FindPoint(pile, card, point, [&](int16_t x, int16_t y) {
+        const TPressHit hit = PressHit(table.Piles, x, y);
+        return hit.Pile == &pile && hit.Card == card;
+    });
+}
+
+bool DropPoint(TTable& table, TPile& pile, POINT& point) {
+    return FindPoint(pile, pile.Top, point,
+                     [&](int16_t x, int16_t y) { return PileAt(table.Piles, x, y) == &pile; });
 }
 
 TPile* PileAt(TPile* pile, int16_t x, int16_t y) {

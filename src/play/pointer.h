@@ -68,3 +68,20 @@ bool HitBase(const TPile& pile, int16_t x, int16_t y);
 // The pile under the point from pile on through the list, by its cards or its empty base;
 // Hidden piles are passed over. None when no pile lies there.
 TPile* PileAt(TPile* pile, int16_t x, int16_t y);
+// What a press at the point would take, as PressAt finds it from pile on through the list:
+// the pile and its card under the point, or the pile and no card for its empty base; no
+// pile when the press would find none. Nothing changes.
+struct TPressHit {
+    TPile* Pile = nullptr;
+    TCard* Card = nullptr;
+};
+TPressHit PressHit(TPile* pile, int16_t x, int16_t y);
+// Where a press reaches the card of the pile (none: its empty base): the point a player
+// presses (VisiblePoint, or the middle of the base) when the press there finds that very
+// card, else the first point of a grid over the card's (or base's) rectangle that does,
+// for a card that another pile partly covers. False when no point of it can be pressed.
+bool PressPoint(TTable& table, TPile& pile, TCard* card, POINT& point);
+// Where a release lands on the pile: its top card's visible point (or its base's middle)
+// when the pile under the pointer there is this one, else the first point of a grid over
+// the top card (or the base) that is. False when the pointer can never drop on it.
+bool DropPoint(TTable& table, TPile& pile, POINT& point);

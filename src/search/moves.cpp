@@ -22,50 +22,64 @@ TCard* CardAt(TPile& pile, int16_t k) {
     return card;
 }
 
-// The piles a drag can be released over: the pointer finds neither a Hidden pile nor the
-// empty base of one that hides when empty.
-bool Droppable(const TPile& pile) {
-    if (pile.Flags & Hidden) return false;
-    return pile.Top || !(pile.Flags & HideWhenEmpty);
+// Whether a press can reach the card of the pile (none: its empty base), and a release
+// the pile, at some point the pointer can be at.
+bool PressReaches(TTable& table, TPile& pile, TCard* card) {
+    POINT point{};
+    return PressPoint(table, pile, card, point);
+}
+bool DropReaches(TTable& table, TPile& pile) {
+    POINT point{};
+    return DropPoint(table, pile, point);
 }
 
 // The moves worth trying: for each pile, its click actions (a click on its top card or
 // its empty base), then for every chain it lets go the drags onto every pile the pointer
 // can reach that would take it. A click that sends a chain to the first pile that takes
 // it is the drag to that pile, and is tried only when that pile is one the pointer cannot
-// reach (a hidden one). Each is checked by the piles' own rules, with the chain held as
-// a press holds it, so that the trial applies only moves that the window would let happen.
+// reach (a hidden one, or one that another pile covers). Each is checked by the piles' own
+// rules, with the chain held as a press holds it, and only cards and piles that a press and
+// a release at their points find are used, so that the trial applies only moves that the
+// window would let happen, and every move, written as a runner command, does the same.
 std::vector<TMove> Candidates(TSearchGame& game) {
+    TTable& table = game.Table;
     std::vector<TMove> candidates;
     const int16_t n = int16_t(game.Piles.size());
     for (int16_t i = 0; i < n; ++i) {
         TPile& pile = *game.Piles[size_t(i)];
         const bool actions = !pile.ClickActions.empty();
         if (!pile.Top) {
-            if (actions && !(pile.Flags & (Hidden | HideWhenEmpty)))
+            if (actions && PressReaches(table, pile, nullptr))
                 candidates.push_back({TMove::TKind::Click, i, 0, -1, true});
             continue;
         }
-        if (actions) candidates.push_back({TMove::TKind::Click, i, pile.Count, -1, true});
+        if (actions && PressReaches(table, pile, pile.Top))
+            candidates.push_back({TMove::TKind::Click, i, pile.Count, -1, true});
         std::vector<TMove> drags;
         int16_t k = pile.Count;
         for (TCard* card = pile.Top; card; card = card->Below, --k) {
-            if (!CheckMoveRule(pile, TextOrNull(pile.TakeRule), nullptr, card, card->Below))
+            if (!CheckMoveRule(pile, TextOrNull(pile.TakeRule), nullptr, card, card->Below) ||
+                !PressReaches(table, pile, card))
                 continue;
             const int16_t taken = int16_t(pile.Count - k + 1);
             TCard* chain = pile.Detach(card);
             pile.Dragged = chain;
             int16_t first = -1;
+            bool firstHidden = false;
             for (int16_t j = 0; j < n; ++j) {
                 TPile& to = *game.Piles[size_t(j)];
                 if (j == i || int32_t(to.Count) + taken > int32_t(to.MaxCards)) continue;
                 if (!CheckMoveRule(to, TextOrNull(to.DropRule), &pile, card, to.Top)) continue;
                 if (first < 0) first = j;
-                if (Droppable(to)) drags.push_back({TMove::TKind::Drag, i, k, j, taken == 1});
+                if (DropReaches(table, to)) {
+                    drags.push_back({TMove::TKind::Drag, i, k, j, taken == 1});
+                } else if (first == j) {
+                    firstHidden = true;
+                }
             }
             pile.Dragged = nullptr;
             pile.Attach(chain);
-            if (first >= 0 && !Droppable(*game.Piles[size_t(first)]) && !(actions && taken == 1))
+            if (firstHidden && !(actions && taken == 1))
                 candidates.push_back({TMove::TKind::Click, i, k, -1, taken == 1});
         }
         candidates.insert(candidates.end(), drags.begin(), drags.end());

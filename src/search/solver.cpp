@@ -5,6 +5,7 @@
 #include "rules/win.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -38,12 +39,17 @@ TSolver::~TSolver() {
 }
 
 // A position as bytes: for each pile in key order its number of cards and their codes from
-// the top down, then (for a game that shuffles) the dice.
+// the top down (and, for a stock with a turn limit, the turns it has used), then (for a
+// game that shuffles) the dice.
 void TSolver::Encode(uint32_t parent, const TMove& move) {
     const uint32_t offset = uint32_t(Bytes.size());
     for (const TPile* pile : Game.Piles) {
         Bytes.push_back(int8_t(pile->Count));
         for (const TCard* c = pile->Top; c; c = c->Below) Bytes.push_back(int8_t(c->Code));
+        if (pile->TurnLimit != NoTurnLimit) {
+            const auto* turns = reinterpret_cast<const int8_t*>(&pile->Turns);
+            Bytes.insert(Bytes.end(), turns, turns + sizeof pile->Turns);
+        }
     }
     if (Game.Keys.Dice) {
         const util::TRandom& dice = Game.Table.Random;
@@ -53,8 +59,8 @@ void TSolver::Encode(uint32_t parent, const TMove& move) {
     Nodes.push_back({parent, offset, move});
 }
 
-// Lays the position of a node on the table: every pile gets its cards from the store, and
-// nothing is held, journaled or pending.
+// Lays the position of a node on the table: every pile gets its cards from the store, laid
+// out as the pile lays them, and nothing is held, journaled or pending.
 void TSolver::Decode(uint32_t node) {
     TTable& table = Game.Table;
     const int8_t* p = Bytes.data() + Nodes[node].Offset;
@@ -76,8 +82,19 @@ void TSolver::Decode(uint32_t node) {
             above = &card;
         }
         pile->Count = count;
+        if (pile->TurnLimit != NoTurnLimit) {
+            std::copy(p, p + sizeof pile->Turns, reinterpret_cast<int8_t*>(&pile->Turns));
+            p += sizeof pile->Turns;
+        }
         pile->Grabbed = pile->Dragged = nullptr;
         pile->ClickPending = false;
+        // The cards come from the store wherever they lay last: each is put at its place in
+        // the pile, as the moves are tried where a press and a release find them. (The top
+        // card is moved off first, since a pile whose top lies in place is left as it is.)
+        if (pile->Top) {
+            pile->Top->X = INT16_MIN;
+            pile->Arrange(false);
+        }
     }
     table.CardsUsed = used;
     if (Game.Keys.Dice)

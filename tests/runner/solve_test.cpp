@@ -31,7 +31,14 @@ TEST(RunnerSolve, ASolutionReplaysToAWonGame) {
     struct Deal {
         const char* game;
         uint64_t seed;
-    } deals[] = {{"FreeCell", 1}, {"FreeCell", 2}, {"Yukon", 1}};
+    } deals[] = {{"FreeCell", 1},
+                 {"FreeCell", 2},
+                 {"Yukon", 1},
+                 // Kings under the fans, reached only once a fan is gone; a stock turned a
+                 // limited number of times, with and without shuffles.
+                 {"Bristol", 1},
+                 {"La Belle Lucie", 2},
+                 {"Perseverance", 4}};
     int solved = 0;
     for (const Deal& deal : deals) {
         SCOPED_TRACE(std::string(deal.game) + " " + std::to_string(deal.seed));
@@ -51,7 +58,7 @@ TEST(RunnerSolve, ASolutionReplaysToAWonGame) {
         ASSERT_FALSE(played.empty());
         EXPECT_EQ(played.back(), "won");
     }
-    EXPECT_GE(solved, 3);
+    EXPECT_GE(solved, 6);
 }
 
 TEST(RunnerSolve, EveryHintIsALegalMove) {

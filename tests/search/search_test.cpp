@@ -56,6 +56,23 @@ TEST(LegalMoves, EveryActionThatChangesThePositionOnceInAStableOrder) {
     EXPECT_TRUE(LegalMoves(game).size() == 1);
 }
 
+// Only what the pointer can reach is moved: K1's card under T1's empty base can be neither
+// pressed nor dropped on while the base covers it whole (a click still sends W1's card
+// there), and can be once a strip of it shows beside T1.
+TEST(LegalMoves, ACoveredCardIsReachedOnlyWhereItShows) {
+    for (const char* k1 : {"K1=10.0,,:XX,:XX!", "K1=7.0,,:XX,:XX!"}) {
+        TTestTable t({k1, "T1=10.0,,,:XX!", "W1=30.0,,:XX,:XX!"});
+        t.Lay("K1", "5C");
+        t.Lay("W1", "4H");
+        TSearchGame game(t.T);
+        const bool shows = std::string(k1).find("7.0") != std::string::npos;
+        EXPECT_EQ(Texts(game, LegalMoves(game)),
+                  shows ? (std::vector<std::string>{"drag K1 W1", "drag W1 K1"})
+                        : std::vector<std::string>{"click W1"})
+            << k1;
+    }
+}
+
 // The pointer cannot drop a chain on a hidden pile; a click that sends it there is a move
 // of its own.
 TEST(LegalMoves, AClickToAHiddenPileIsAMoveOfItsOwn) {

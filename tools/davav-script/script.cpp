@@ -158,11 +158,17 @@ TPile* TRunner::Pile(const std::string& word) {
 POINT TRunner::PilePoint(const std::string& word) {
     const size_t colon = word.find(':');
     TPile* pile = Pile(word.substr(0, colon));
-    if (colon == std::string::npos) return TopPoint(pile);
-    const int16_t k = Number(word.substr(colon + 1));
-    const std::vector<TCard*> cards = BottomFirst(pile);
-    if (k < 1 || size_t(k) > cards.size()) throw TLineError{"no such card", word};
-    return VisiblePoint(cards[size_t(k) - 1]);
+    TCard* card = pile->Top;
+    if (colon != std::string::npos) {
+        const int16_t k = Number(word.substr(colon + 1));
+        const std::vector<TCard*> cards = BottomFirst(pile);
+        if (k < 1 || size_t(k) > cards.size()) throw TLineError{"no such card", word};
+        card = cards[size_t(k) - 1];
+    }
+    // Where a press finds the card, when another pile covers the point a player aims at.
+    POINT point{};
+    if (PressPoint(Table, *pile, card, point)) return point;
+    return card ? VisiblePoint(card) : TopPoint(pile);
 }
 
 void TRunner::Command(const std::vector<std::string>& words, const std::string& rest) {
@@ -238,8 +244,9 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
         TPile* to = Pile(words[2]);
         Pointer = from;
         PointerDown(Table, Pointer.x, Pointer.y);
-        // The destination's top card as it lies once the chain has been taken up.
-        Pointer = TopPoint(to);
+        // The destination's top card as it lies once the chain has been taken up, at a
+        // point where the release finds that pile.
+        if (!DropPoint(Table, *to, Pointer)) Pointer = TopPoint(to);
         PointerMove(Table, Pointer.x, Pointer.y);
         PointerUp(Table, Pointer.x, Pointer.y);
     } else if (verb == "key") {
