@@ -55,6 +55,12 @@ bool MovePointerByKey(TTable& table, uint16_t key, POINT& point) {
     }
     if (!target) return false;
     if (!card) card = target->Top;
+    // Where a press finds the card (or the empty base), also when another pile covers the
+    // point a player aims at.
+    if (POINT reached{}; PressPoint(table, *target, card, reached)) {
+        point = reached;
+        return true;
+    }
     if (!card) {
         point.x = int16_t(target->X + target->Width / 2);
         point.y = int16_t(target->Y + target->Height / 2);

@@ -12,8 +12,8 @@ class TTable;
 // direction (measured between base corners, from the current pile's corner when the
 // point is over one), VK_PRIOR and VK_NEXT along a fanned pile, any other key onto the
 // top card of the pile under the point. The point lands on the visible part of the card
-// (or the middle of an empty pile's base). False, point unchanged, when there is no pile
-// to go to.
+// (or the middle of an empty pile's base), where a press finds it (PressPoint). False,
+// point unchanged, when there is no pile to go to.
 bool MovePointerByKey(TTable& table, uint16_t key, POINT& point);
 
 // The point a player presses on a card: the middle of the strip that the card above it
