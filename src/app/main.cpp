@@ -5,10 +5,10 @@
 #include <QApplication>
 
 int main(int argc, char** argv) {
-    // Qt's own shared-memory path waits for the X server's reply before every frame it
-    // shows; its paints go over the X socket instead. A drag's rectangles take the
-    // backend's own path, whose shared memory does not wait (platform/qt/x11).
-    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM")) qputenv("QT_XCB_NO_MITSHM", "1");
+    // Qt shows its frames through shared memory where the X server offers it: over the X
+    // socket it would hold a 2 MB buffer of its own for the copy. Its shared memory waits
+    // for the server before each frame it shows, which a drag never meets: a drag's
+    // rectangles take the backend's own path, which does not wait (platform/qt/x11).
     // The input extension reports each pointer move twice (for the device and for the
     // pointer it drives) and in a form the backend's fast path does not read; the core
     // events say once what the table needs.
