@@ -118,6 +118,29 @@ QString BoxText(const std::string& text) {
     return shown;
 }
 
+// A row of push buttons under the dialog's contents, right-aligned: a click on one notes
+// its index in chosen and accepts the dialog. The default button, the one Enter presses,
+// is returned (none when no index names one).
+QPushButton* AddButtonRow(QDialog& box, QVBoxLayout* layout,
+                          const std::vector<std::string>& buttons, int defaultButton, int& chosen) {
+    auto* row = new QHBoxLayout;
+    row->addStretch();
+    QPushButton* defaultOne = nullptr;
+    for (size_t i = 0; i < buttons.size(); ++i) {
+        auto* button = new QPushButton(ToQt(buttons[i]), &box);
+        button->setAutoDefault(false);
+        button->setDefault(int(i) == defaultButton);
+        if (int(i) == defaultButton) defaultOne = button;
+        QObject::connect(button, &QPushButton::clicked, &box, [&box, &chosen, i] {
+            chosen = int(i);
+            box.accept();
+        });
+        row->addWidget(button);
+    }
+    layout->addLayout(row);
+    return defaultOne;
+}
+
 } // namespace
 
 int ShowMessageBox(QWidget* owner, const std::string& text, const std::string& caption,
@@ -165,22 +188,9 @@ TChoice ShowChoiceBox(QWidget* owner, const TChoiceBox& choice) {
         check->setChecked(choice.Checked);
         layout->addWidget(check);
     }
-    auto* row = new QHBoxLayout;
-    row->addStretch();
     int chosen = -1;
-    for (size_t i = 0; i < choice.Buttons.size(); ++i) {
-        auto* button = new QPushButton(ToQt(choice.Buttons[i]), &box);
-        const bool isDefault = int(i) == choice.Default;
-        button->setAutoDefault(false);
-        button->setDefault(isDefault);
-        if (isDefault) button->setFocus();
-        QObject::connect(button, &QPushButton::clicked, &box, [&box, &chosen, i] {
-            chosen = int(i);
-            box.accept();
-        });
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
+    if (QPushButton* button = AddButtonRow(box, layout, choice.Buttons, choice.Default, chosen))
+        button->setFocus();
     box.exec();
     return TChoice{chosen, check && check->isChecked()};
 }
@@ -261,20 +271,8 @@ TTableChoice ShowTableDialog(QWidget* owner, const TTableDialog& dialog) {
         std::min(width + table->verticalScrollBar()->sizeHint().width(), screen.width() * 4 / 5),
         std::min(height, screen.height() * 3 / 5));
     layout->addWidget(table);
-    auto* row = new QHBoxLayout;
-    row->addStretch();
     int chosen = -1;
-    for (size_t i = 0; i < dialog.Buttons.size(); ++i) {
-        auto* button = new QPushButton(ToQt(dialog.Buttons[i]), &box);
-        button->setAutoDefault(false);
-        button->setDefault(int(i) == dialog.Default);
-        QObject::connect(button, &QPushButton::clicked, &box, [&box, &chosen, i] {
-            chosen = int(i);
-            box.accept();
-        });
-        row->addWidget(button);
-    }
-    layout->addLayout(row);
+    AddButtonRow(box, layout, dialog.Buttons, dialog.Default, chosen);
     table->setFocus();
     box.exec();
     const QModelIndexList selected = table->selectionModel()->selectedRows();
