@@ -48,26 +48,21 @@ bool PointerDown(TTable& table, int16_t x, int16_t y) {
 }
 
 bool PressAt(TPile& pile, int16_t x, int16_t y) {
-    for (TPile* p = &pile; p; p = p->Next) {
-        TTable& table = *p->Table;
-        table.DragPile = nullptr;
-        TCard* grabbed = p->Top ? p->Top->HitCard(x, y) : nullptr;
-        table.BeginUndoGroup(true);
-        if (grabbed) {
-            PressCard(*p, grabbed);
-            if (p->Dragged) {
-                RECT before{}, after{};
-                p->Dragged->ChainRect(before, true);
-                FollowPointer(*p, x, y);
-                p->Dragged->ChainRect(after, true);
-                table.Changed(before, after);
-            }
-        } else if (HitBase(*p, x, y)) {
-            PressCard(*p, nullptr);
-        }
-        if (table.DragPile) return true;
+    TTable& table = *pile.Table;
+    table.DragPile = nullptr;
+    table.BeginUndoGroup(true);
+    const TPressHit hit = PressHit(&pile, x, y);
+    if (!hit.Pile) return false;
+    TPile& p = *hit.Pile;
+    PressCard(p, hit.Card);
+    if (hit.Card && p.Dragged) {
+        RECT before{}, after{};
+        p.Dragged->ChainRect(before, true);
+        FollowPointer(p, x, y);
+        p.Dragged->ChainRect(after, true);
+        table.Changed(before, after);
     }
-    return false;
+    return true;
 }
 
 void PressCard(TPile& pile, TCard* card) {
