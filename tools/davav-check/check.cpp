@@ -4,6 +4,7 @@
 
 #include "checks.h"
 
+#include "app/commands.h"
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "util/text.h"
@@ -24,9 +25,10 @@ constexpr int FilesCapacity = 256;    // [GAMES] FILES
 constexpr int MaxGameFiles = 32;
 constexpr int MaxRuleModules = 32;
 constexpr int MaxRuleFunctions = 100; // the built-ins included
-constexpr int MaxCardSets = 99;       // card-set commands 801..899
-// Game commands 401..499, then 1001..1999 (app/commands.h).
-constexpr int MaxMenuGames = (499 - 401 + 1) + (1999 - 1001 + 1);
+constexpr int MaxCardSets = LastCardSetCommand - FirstCardSetCommand + 1;
+// The window's game commands, in their two ranges.
+constexpr int MaxMenuGames =
+    (LastGameCommand - FirstGameCommand + 1) + (LastMoreGameCommand - FirstMoreGameCommand + 1);
 constexpr int MaxGameMenuDepth = 16; // sections read at once, [GAMES] included
 
 // Sections the program reads for what they are, never as games.
