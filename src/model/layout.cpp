@@ -176,10 +176,11 @@ bool FanInPlace(const TPile& p, int n) {
 }
 
 // Compresses one pile's steps to its room and places its cards; true when they were
-// placed, false for an empty pile or one whose top card already lies where it belongs.
+// placed, false for an empty pile or one whose top card already lies where it belongs
+// (relay places them all the same).
 // Only the top FanCards cards are fanned: the room is shared among them, and the cards
 // below them lie squared on the pile's place, under the first fanned card.
-bool ArrangeOne(TPile& p) {
+bool ArrangeOne(TPile& p, bool relay = false) {
     if (p.Top == nullptr) return false;
     int count = 0;
     for (TCard* c = p.Top; c; c = c->Below) ++count;
@@ -207,7 +208,7 @@ bool ArrangeOne(TPile& p) {
 
     const int16_t topX = int16_t(p.X + n * p.StepX);
     const int16_t topY = int16_t(p.Y + n * p.StepY);
-    if ((p.StepX != 0 || p.StepY != 0) && p.Top->X == topX && p.Top->Y == topY &&
+    if (!relay && (p.StepX != 0 || p.StepY != 0) && p.Top->X == topX && p.Top->Y == topY &&
         (squared == 0 || FanInPlace(p, n)))
         return false;
 
@@ -238,6 +239,10 @@ void TPile::MeasureRoom(int16_t clientWidth, int16_t clientHeight) {
 
 // Arrange(all): this pile only, or this pile and every pile after it. The result is this
 // pile's, except that it is always true when all is set and another pile follows.
+void TPile::Relay() {
+    ArrangeOne(*this, true);
+}
+
 bool TPile::Arrange(bool all) {
     bool placed = ArrangeOne(*this);
     if (!all) return placed;

@@ -67,6 +67,9 @@ class TPile : public TPileState {
     void Layout();
     void MeasureRoom(int16_t clientWidth, int16_t clientHeight);
     bool Arrange(bool all);
+    // Puts every card of this pile at its place, however its cards lie now: for a chain
+    // linked anew (Arrange passes over a pile whose top card lies in place).
+    void Relay();
 
     TPile* Next = nullptr;
     TTable* Table = nullptr;

@@ -5,7 +5,6 @@
 #include "rules/win.h"
 
 #include <algorithm>
-#include <cstdint>
 
 namespace {
 
@@ -89,12 +88,8 @@ void TSolver::Decode(uint32_t node) {
         pile->Grabbed = pile->Dragged = nullptr;
         pile->ClickPending = false;
         // The cards come from the store wherever they lay last: each is put at its place in
-        // the pile, as the moves are tried where a press and a release find them. (The top
-        // card is moved off first, since a pile whose top lies in place is left as it is.)
-        if (pile->Top) {
-            pile->Top->X = INT16_MIN;
-            pile->Arrange(false);
-        }
+        // the pile, as the moves are tried where a press and a release find them.
+        pile->Relay();
     }
     table.CardsUsed = used;
     if (Game.Keys.Dice)
