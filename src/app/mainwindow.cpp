@@ -31,13 +31,6 @@ std::string ClockText(int seconds) {
            util::IntToText(seconds % 60);
 }
 
-int16_t PointX(LPARAM l) {
-    return int16_t(LOWORD(l));
-}
-int16_t PointY(LPARAM l) {
-    return int16_t(HIWORD(l));
-}
-
 // The text without its first '&'.
 std::string WithoutFirstAmpersand(std::string text) {
     if (size_t amp = text.find('&'); amp != std::string::npos) text.erase(amp, 1);
@@ -82,18 +75,6 @@ TMainWindow::TMainWindow(TWnd* parent, const char* title)
     Table.Random.Seed(util::TimeOfDaySeed());
     DealNumbers.Seed(util::TimeOfDaySeed() ^ 0x5DEECE66Dull);
     Table.Events = this;
-    Respond(WM_COMMAND, &TMainWindow::WMCommand);
-    Respond(WM_MEASUREITEM, &TMainWindow::WMMeasureItem);
-    Respond(WM_DRAWITEM, &TMainWindow::WMDrawItem);
-    Respond(WM_LBUTTONDOWN, &TMainWindow::WMLButtonDown);
-    Respond(WM_MOUSEMOVE, &TMainWindow::WMMouseMove);
-    Respond(WM_LBUTTONUP, &TMainWindow::WMLButtonUp);
-    Respond(WM_RBUTTONDOWN, &TMainWindow::WMRButtonDown);
-    Respond(WM_KEYDOWN, &TMainWindow::WMKeyDown);
-    Respond(WM_KEYUP, &TMainWindow::WMKeyUp);
-    Respond(WM_SIZE, &TMainWindow::WMSize);
-    Respond(WM_DESTROY, &TMainWindow::WMDestroy);
-    Respond(WM_TIMER, &TMainWindow::WMTimer);
 }
 
 TMainWindow::~TMainWindow() {
@@ -118,8 +99,8 @@ TMainWindow::~TMainWindow() {
         --GameFileCount;
         GameFiles.pop_back();
     }
-    // The window element goes now, while this object still answers WM_DESTROY (which
-    // saves the placement after the three keys above); the table follows with the members.
+    // The window element goes now, while this object is whole; the placement was written
+    // with the other settings above. The table follows with the members.
     Destroy();
     Table.Events = nullptr;
 }
@@ -275,7 +256,7 @@ std::string TMainWindow::ReadSetup(const char* key, const char* def) const {
 // to the first one that does, so that a bad value never leaves an empty table for every
 // later start; what is shown is what is written back at exit.
 void TMainWindow::ApplySavedChoices() {
-    auto send = [this](int k) { SendMessage(this, WM_COMMAND, WPARAM(k), 0); };
+    auto send = [this](int k) { SendCommand(this, UINT(k)); };
     const int32_t card = util::TextToInt(ReadSetup("CARD", "800").c_str());
     bool shown = false;
     if (card >= CardSetCommandBase && card <= LastCardSetCommand) {
@@ -434,46 +415,43 @@ void TMainWindow::BuildBackMenu(bool replace) {
     AppendMenu(options, MF_STRING | (Animate ? MF_CHECKED : 0), CM_ANIMATION, "&Animate cards");
 }
 
-void TMainWindow::WMMeasureItem(TMessage& message) {
-    auto* item = static_cast<MEASUREITEMSTRUCT*>(message.Data);
-    if (!item) return;
-    item->itemWidth = UINT(Table.CardWidth + 4);
-    item->itemHeight = UINT(Table.CardHeight + 4);
+void TMainWindow::WMMeasureItem(TMeasureItem& item) {
+    item.Width = Table.CardWidth + 4;
+    item.Height = Table.CardHeight + 4;
 }
 
-void TMainWindow::WMDrawItem(TMessage& message) {
-    auto* item = static_cast<DRAWITEMSTRUCT*>(message.Data);
-    if (!item || !item->hDC) return;
-    const RECT& r = item->rcItem;
+void TMainWindow::WMDrawItem(const TDrawItem& item) {
+    if (!item.DC) return;
+    const RECT& r = item.Rect;
     const int16_t cw = Table.CardWidth, ch = Table.CardHeight;
-    HDC memory = CreateCompatibleDC(item->hDC);
-    if ((item->itemAction & ODA_DRAWENTIRE) && Table.Pictures.Strip) {
-        const int cell = int(item->itemID) - BackCellOffset;
+    HDC memory = CreateCompatibleDC(item.DC);
+    if (Table.Pictures.Strip) {
+        const int cell = int(item.Id) - BackCellOffset;
         DrawMissingCell(Table, cell);
         HGDIOBJ previous = SelectObject(memory, Table.Pictures.Strip);
-        BitBlt(item->hDC, r.right - cw - 2, r.top + 2, cw, ch, memory, cell % StripColumns * cw,
+        BitBlt(item.DC, r.right - cw - 2, r.top + 2, cw, ch, memory, cell % StripColumns * cw,
                cell / StripColumns * ch, SRCCOPY);
         if (previous) SelectObject(memory, previous);
     }
-    const DWORD size = GetMenuCheckMarkDimensions();
-    const int16_t w = int16_t(LOWORD(size)), h = int16_t(HIWORD(size));
+    const TCheckMarkSize size = GetMenuCheckMarkDimensions();
+    const int16_t w = int16_t(size.Width), h = int16_t(size.Height);
     HBITMAP check = nullptr;
     HBRUSH window = nullptr;
-    if (item->itemState & ODS_CHECKED) {
+    if (item.Checked) {
         check = LoadSystemBitmap(OBM_CHECK);
         HGDIOBJ previous = SelectObject(memory, check);
-        BitBlt(item->hDC, r.left, r.top, w, h, memory, 0, 0, SRCCOPY);
+        BitBlt(item.DC, r.left, r.top, w, h, memory, 0, 0, SRCCOPY);
         if (previous) SelectObject(memory, previous);
     } else {
         window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-        FillRect(item->hDC, RECT{r.left, r.top, int16_t(r.left + w), int16_t(r.top + h)}, window);
+        FillRect(item.DC, RECT{r.left, r.top, int16_t(r.left + w), int16_t(r.top + h)}, window);
     }
     const RECT frame{int16_t(r.right - cw - 4), r.top, r.right, r.bottom};
-    if (item->itemState & ODS_SELECTED) {
-        FrameRect(item->hDC, frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    if (item.Selected) {
+        FrameRect(item.DC, frame, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     } else {
         if (!window) window = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-        FrameRect(item->hDC, frame, window);
+        FrameRect(item.DC, frame, window);
     }
     DeleteDC(memory);
     if (check) DeleteObject(check);
@@ -482,16 +460,16 @@ void TMainWindow::WMDrawItem(TMessage& message) {
 
 // ---- Commands ----
 
-void TMainWindow::WMCommand(TMessage& message) {
+void TMainWindow::WMCommand(UINT id, TCommandSource source) {
     TWaitCursor wait;
-    const int k = message.WParam;
+    const int k = id;
     // A press in progress refers to cards that a command may move or destroy: it ends
     // first, as a refused drop would end it.
     CancelPress(Table);
     EndGlide();
-    // A key during a demo only ends it, as a click does (an accelerator's command comes
-    // with 1 in the high word); a command chosen from a menu ends it and is carried out.
-    if (Demoing && HIWORD(message.LParam) == 1) {
+    // A key during a demo only ends it, as a click does; a command chosen from a menu ends
+    // it and is carried out.
+    if (Demoing && source == TCommandSource::Accelerator) {
         StopDemo();
         return;
     }
@@ -537,7 +515,6 @@ void TMainWindow::WMCommand(TMessage& message) {
         TInfoDialog dialog(this, k == CM_INSTRUCTIONS ? "HELP" : "ABOUT");
         dialog.Execute();
     } else {
-        DefCommandProc(message);
         return;
     }
     // A command may have made, taken back or dealt anything: the Edit menu follows.
@@ -843,8 +820,8 @@ void TMainWindow::UpdateMinSize() {
     SetMinClientSize(this, int(w), int(h));
 }
 
-void TMainWindow::WMTimer(TMessage& message) {
-    switch (message.WParam) {
+void TMainWindow::WMTimer(UINT id) {
+    switch (id) {
     case SearchTimer:
         if (!Search.Step(SearchSlice)) {
             KillTimer(this, SearchTimer); // the table changed under it
@@ -936,15 +913,14 @@ TOverlays TMainWindow::Overlays() const {
     return overlays;
 }
 
-void TMainWindow::WMSize(TMessage& message) {
+void TMainWindow::WMSize(TSizeState state, int16_t w, int16_t h) {
     // The deal's time stands still while the window is minimized.
-    if (message.WParam == SIZE_MINIMIZED) {
+    if (state == TSizeState::Minimized) {
         Session.Pause();
         return;
     }
     Session.Resume();
     UpdateStatus();
-    const int16_t w = int16_t(LOWORD(message.LParam)), h = int16_t(HIWORD(message.LParam));
     if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded && !Painted) {
         // Before the first frame nothing has been drawn: the cards fit the window at once.
         FitDrawnCards(Table, w, h);
@@ -960,15 +936,10 @@ void TMainWindow::WMSize(TMessage& message) {
     }
 }
 
-void TMainWindow::WMDestroy(TMessage& message) {
-    // The placement was written with the other settings, in one write.
-    DefaultProcessing(message);
-}
-
 // ---- Mouse and keyboard ----
 
 // A click or a key during a demo ends the demo and does nothing else.
-void TMainWindow::WMLButtonDown(TMessage& message) {
+void TMainWindow::WMLButtonDown(const TPointer& pointer) {
     EndGlide();
     if (Demoing) {
         StopDemo();
@@ -977,12 +948,12 @@ void TMainWindow::WMLButtonDown(TMessage& message) {
     ClearHint();
     MoveFocus({});
     SetCapture(this);
-    PointerDown(Table, PointX(message.LParam), PointY(message.LParam));
+    PointerDown(Table, pointer.At.x, pointer.At.y);
     Flush();
 }
 
-void TMainWindow::WMMouseMove(TMessage& message) {
-    const POINT at{PointX(message.LParam), PointY(message.LParam)};
+void TMainWindow::WMMouseMove(const TPointer& pointer) {
+    const POINT at = pointer.At;
     // The mouse takes over from keyboard play once it goes elsewhere than the keyboard put
     // the pointer.
     if (KeyActive && (at.x != KeyPoint.x || at.y != KeyPoint.y)) MoveFocus({});
@@ -990,27 +961,27 @@ void TMainWindow::WMMouseMove(TMessage& message) {
     Flush(true);
 }
 
-void TMainWindow::WMLButtonUp(TMessage& message) {
+void TMainWindow::WMLButtonUp(const TPointer& pointer) {
     BeforeAction();
-    PointerUp(Table, PointX(message.LParam), PointY(message.LParam));
+    PointerUp(Table, pointer.At.x, pointer.At.y);
     ReleaseCapture();
     AfterAction();
 }
 
-void TMainWindow::WMRButtonDown(TMessage& message) {
+void TMainWindow::WMRButtonDown(const TPointer& pointer) {
     EndGlide();
     if (Demoing) {
         StopDemo();
         return;
     }
     if (GetCapture() || GameFile.empty()) return;
-    ShowPileHelp(Table, GameFile, PointX(message.LParam), PointY(message.LParam));
+    ShowPileHelp(Table, GameFile, pointer.At.x, pointer.At.y);
 }
 
 // The point keyboard play works at: its own, once a key has moved it, else the pointer's.
 // Keyboard play does not depend on the system pointer, which some desktops do not let a
 // program move; where it can be moved, it is moved along.
-void TMainWindow::WMKeyDown(TMessage& message) {
+void TMainWindow::WMKeyDown(const TKey& key) {
     EndGlide();
     if (Demoing) {
         StopDemo();
@@ -1021,21 +992,24 @@ void TMainWindow::WMKeyDown(TMessage& message) {
         GetCursorPos(p);
         ScreenToClient(this, p);
     }
-    switch (message.WParam) {
+    switch (key.Code) {
     case VK_SPACE:
         ClearHint();
         SetCapture(this);
         PointerDown(Table, p.x, p.y);
         Flush();
         break;
-    case VK_F1:
-        message.LParam = GetKeyState(VK_SHIFT) < 0 ? 0 : MAKELPARAM(p.x, p.y);
-        WMRButtonDown(message);
+    case VK_F1: {
+        // Shift+F1 asks for the instructions at the client area's corner.
+        TPointer at;
+        if (GetKeyState(VK_SHIFT) >= 0) at.At = p;
+        WMRButtonDown(at);
         break;
+    }
     default: {
-        MovePointerByKey(Table, message.WParam, p);
+        MovePointerByKey(Table, key.Code, p);
         // Shift or Ctrl held on its way to another key does not begin keyboard play.
-        const bool modifier = message.WParam == VK_SHIFT || message.WParam == VK_CONTROL;
+        const bool modifier = key.Code == VK_SHIFT || key.Code == VK_CONTROL;
         if (KeyActive || !modifier) MoveFocus(p);
         // A held chain follows the keyboard's point, moved pointer or not.
         PointerMove(Table, p.x, p.y);
@@ -1049,8 +1023,8 @@ void TMainWindow::WMKeyDown(TMessage& message) {
     }
 }
 
-void TMainWindow::WMKeyUp(TMessage& message) {
-    if (message.WParam != VK_SPACE) return;
+void TMainWindow::WMKeyUp(const TKey& key) {
+    if (key.Code != VK_SPACE) return;
     POINT p = KeyPoint;
     if (!KeyActive) {
         GetCursorPos(p);

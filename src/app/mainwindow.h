@@ -76,19 +76,18 @@ class TMainWindow : public TWnd, public TTableEvents {
     void ShowText(const std::string& caption, const std::string& text) override;
     void Won() override;
 
-    // Message handlers.
-    void WMCommand(TMessage& message);
-    void WMMeasureItem(TMessage& message);
-    void WMDrawItem(TMessage& message);
-    void WMLButtonDown(TMessage& message);
-    void WMMouseMove(TMessage& message);
-    void WMLButtonUp(TMessage& message);
-    void WMRButtonDown(TMessage& message);
-    void WMKeyDown(TMessage& message);
-    void WMKeyUp(TMessage& message);
-    void WMSize(TMessage& message);
-    void WMDestroy(TMessage& message);
-    void WMTimer(TMessage& message);
+    // The window's hooks.
+    void WMCommand(UINT id, TCommandSource source) override;
+    void WMMeasureItem(TMeasureItem& item) override;
+    void WMDrawItem(const TDrawItem& item) override;
+    void WMLButtonDown(const TPointer& pointer) override;
+    void WMMouseMove(const TPointer& pointer) override;
+    void WMLButtonUp(const TPointer& pointer) override;
+    void WMRButtonDown(const TPointer& pointer) override;
+    void WMKeyDown(const TKey& key) override;
+    void WMKeyUp(const TKey& key) override;
+    void WMSize(TSizeState state, int16_t width, int16_t height) override;
+    void WMTimer(UINT id) override;
 
     TTable Table;
     int16_t GameCommand = 0;

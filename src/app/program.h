@@ -1,5 +1,5 @@
 // The program's frame: the program-wide texts set at start-up, and the whole run from
-// start-up through the message loop to shutdown.
+// start-up through the loop to shutdown.
 #pragma once
 #include <cstdint>
 #include <string>

@@ -1,8 +1,8 @@
 // The application object of the run: one at a time, known to the services while it lives.
 #include "platform/application.h"
 
-#include "platform/messages.h"
 #include "platform/presentation.h"
+#include "platform/queue.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-// The application object, which makes the main window and runs the message loop.
+// The application object, which makes the main window and runs the loop.
 #pragma once
 #include "platform/handles.h"
 #include "platform/windows.h"
@@ -6,7 +6,7 @@
 #include <string>
 
 // The application object: made with a name; Run calls InitInstance (the main-window hook,
-// the making and showing of the main window) and then the message loop, which translates
+// the making and showing of the main window) and then the loop, which translates
 // accelerators and ends when the main window is destroyed.
 class TApplication {
   public:

@@ -2,7 +2,7 @@
 // controls from the template and runs it.
 #include "platform/dialogs.h"
 
-#include "platform/messages.h"
+#include "platform/input.h"
 #include "platform/presentation.h"
 #include "platform/timers.h"
 
@@ -28,8 +28,7 @@ int TDialog::Execute() {
     Ended = false;
     // The backend builds the dialog's controls from the template.
     SetElement(true);
-    TMessage init{this, WM_INITDIALOG, 0, 0};
-    Dispatch(init);
+    SetupWindow();
     // A cursor set for the time of a command (the hourglass) would otherwise stay over the
     // dialog while the player reads it: the dialog shows the arrow, as the pointer over a
     // window shows its class's cursor, and the caller's cursor comes back afterwards.
@@ -47,9 +46,8 @@ void TDialog::EndDialog(int result) {
     Ended = true;
 }
 
-void TDialog::DefCommandProc(TMessage& message) {
-    if (message.WParam == IDOK || message.WParam == IDCANCEL) EndDialog(message.WParam);
-    message.Result = 0;
+void TDialog::WMCommand(UINT id, TCommandSource) {
+    if (id == IDOK || id == IDCANCEL) EndDialog(int(id));
 }
 
 bool AskNumber(HWND owner, const TNumberDialog& dialog, int32_t& value) {

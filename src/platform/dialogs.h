@@ -8,15 +8,16 @@
 #include <string>
 #include <vector>
 
-// A modal dialog built from a dialog template. Execute shows it and returns when it ends:
-// by the OK command (IDOK) or the close command (IDCANCEL), both handled by default.
+// A modal dialog built from a dialog template. Execute runs its set-up hook, shows it and
+// returns when it ends: by the OK command (IDOK) or the close command (IDCANCEL), both
+// handled by its command hook.
 class TDialog : public TWnd {
   public:
     TDialog(TWnd* parent, const char* templateName);
     // The dialog's result; -1 when the template does not exist.
     virtual int Execute();
     void EndDialog(int result);
-    void DefCommandProc(TMessage& message) override;
+    void WMCommand(UINT id, TCommandSource source) override;
 
     std::string TemplateName;
     const TDialogTemplate* Template = nullptr;

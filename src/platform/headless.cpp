@@ -3,9 +3,10 @@
 #include "platform/headless.h"
 
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "platform/messagebox.h"
-#include "platform/messages.h"
 #include "platform/presentation.h"
+#include "platform/queue.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 #include "platform/timers.h"
@@ -127,7 +128,7 @@ class THeadlessBackend final : public TPresentation {
         shown.ThreeD = ThreeDimensionalDialogs();
         shown.CursorShape = headless::CurrentCursor()->Shape;
         Headless().Dialogs.push_back(shown);
-        SendMessage(&dialog, WM_COMMAND, WPARAM(Headless().DialogAnswer), 0);
+        dialog.WMCommand(UINT(Headless().DialogAnswer), TCommandSource::Control);
         // A dialog that ignores the command would never end here: close it.
         if (!dialog.Ended) dialog.EndDialog(IDCANCEL);
     }
@@ -157,7 +158,7 @@ class THeadlessBackend final : public TPresentation {
     void TimersChanged() override {}
     int RunLoop() override {
         // Nothing arrives from outside: the loop ends when the queue is empty.
-        while (PumpMessages() && MessagesQueued()) {
+        while (RunPosted() && PostedWaiting()) {
         }
         return QuitExitCode();
     }
@@ -232,7 +233,7 @@ void AdvanceClock(int64_t milliseconds) {
     for (auto due = NextTimerDue(); due && *due <= end; due = NextTimerDue()) {
         s.Clock = std::max(s.Clock, *due);
         DeliverTimers();
-        if (!PumpMessages()) break;
+        if (!RunPosted()) break;
     }
     s.Clock = end;
 }
@@ -243,7 +244,8 @@ int64_t Clock() {
 
 void Reset() {
     Headless() = THeadlessSettings{};
-    ResetMessages();
+    ResetQueue();
+    ResetInput();
     ResetTimers();
     SetThreeDimensionalDialogs(false);
 }

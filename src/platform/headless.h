@@ -58,13 +58,13 @@ void SetNumberEntries(std::vector<std::string> typed);
 void SetTableAnswers(const std::vector<TTableChoice>& answers);
 HCURSOR CurrentCursor();
 // Moves the clock on (it starts at 0 and moves only so): at each moment a timer is due on
-// the way, the due WM_TIMERs are sent and then what they posted is handled, as the loop
+// the way, the due timers' hooks run and then what they posted is run, as the loop
 // would; a quit ends the walk early, with the clock moved on all the same.
 void AdvanceClock(int64_t milliseconds);
 int64_t Clock();
 // The shape (IDC_...) shown after each SetCursor and ShowCursor so far, in order.
 std::vector<int>& CursorShapes();
-// Forgets every record and setting, the posted messages, the timers, capture and key
+// Forgets every record and setting, the posted events, the timers, capture and key
 // state; the clock is back at 0.
 void Reset();
 

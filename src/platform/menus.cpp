@@ -3,7 +3,6 @@
 // presentation backend.
 #include "platform/menus.h"
 
-#include "platform/messages.h"
 #include "platform/presentation.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
@@ -221,8 +220,8 @@ UINT GetMenuItemID(HMENU menu, int position) {
     return ref.Item()->Id;
 }
 
-DWORD GetMenuCheckMarkDimensions() {
-    return DWORD(CheckWidth) | (DWORD(CheckHeight) << 16);
+TCheckMarkSize GetMenuCheckMarkDimensions() {
+    return {CheckWidth, CheckHeight};
 }
 
 HMENU GetMenu(HWND window) {
@@ -247,18 +246,13 @@ void DrawMenuBar(HWND window) {
 bool MeasureOwnerDrawnItem(HWND window, HMENU menu, int position, int& width, int& height) {
     TItemRef ref = MenuSlot(menu, position);
     if (!ref.Menu || !IsWindow(window) || !(ref.Item()->Flags & MF_OWNERDRAW)) return false;
-    MEASUREITEMSTRUCT measure;
-    measure.CtlType = ODT_MENU;
-    measure.itemID = ref.Item()->Id;
-    measure.itemData = ref.Item()->Data;
-    TMessage m;
-    m.Message = WM_MEASUREITEM;
-    m.Data = &measure;
-    m.Receiver = window;
-    SendMessage(m);
-    if (measure.itemWidth == 0 || measure.itemHeight == 0) return false;
-    width = CheckWidth + int(measure.itemWidth);
-    height = std::max(CheckHeight, int(measure.itemHeight));
+    TMeasureItem measure;
+    measure.Id = ref.Item()->Id;
+    measure.Data = ref.Item()->Data;
+    window->WMMeasureItem(measure);
+    if (measure.Width <= 0 || measure.Height <= 0) return false;
+    width = CheckWidth + measure.Width;
+    height = std::max(CheckHeight, measure.Height);
     return true;
 }
 
@@ -276,21 +270,17 @@ HBITMAP RenderOwnerDrawnItem(HWND window, HMENU menu, int position, bool selecte
     HBRUSH background = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
     FillRect(dc, RECT{0, 0, int16_t(w), int16_t(h)}, background);
     DeleteObject(background);
-    DRAWITEMSTRUCT draw;
-    draw.CtlType = ODT_MENU;
-    draw.itemID = item.Id;
-    draw.itemAction = ODA_DRAWENTIRE;
-    draw.itemState = ((item.Flags & MF_CHECKED) ? ODS_CHECKED : 0) |
-                     ((item.Flags & MF_GRAYED) ? ODS_GRAYED : 0) | (selected ? ODS_SELECTED : 0);
-    draw.hwndItem = menu;
-    draw.hDC = dc;
-    draw.rcItem = RECT{0, 0, int16_t(w), int16_t(h)};
-    draw.itemData = item.Data;
-    TMessage d;
-    d.Receiver = window;
-    d.Message = WM_DRAWITEM;
-    d.Data = &draw;
-    SendMessage(d);
+    TDrawItem draw;
+    draw.Id = item.Id;
+    draw.Data = item.Data;
+    draw.Menu = menu;
+    draw.DC = dc;
+    draw.Rect = RECT{0, 0, int16_t(w), int16_t(h)};
+    draw.Checked = item.Flags & MF_CHECKED;
+    draw.Grayed = item.Flags & MF_GRAYED;
+    draw.Selected = selected;
+    // The window's measuring may have destroyed it.
+    if (IsWindow(window)) window->WMDrawItem(draw);
     SelectObject(dc, old);
     DeleteDC(dc);
     return bitmap;

@@ -75,42 +75,22 @@ int GetMenuItemCount(HMENU menu);
 HMENU GetSubMenu(HMENU menu, int position);
 // The command id at a position; NoMenuItem for popups, separators and no item.
 UINT GetMenuItemID(HMENU menu, int position);
-// The size of a menu check mark: width in the low word, height in the high word.
-DWORD GetMenuCheckMarkDimensions();
+// The size of a menu check mark.
+struct TCheckMarkSize {
+    int Width = 0, Height = 0;
+};
+TCheckMarkSize GetMenuCheckMarkDimensions();
 HMENU GetMenu(HWND window);
 // Gives the window a menu bar (the window then owns it); the previous one is returned to
 // the caller.
 bool SetMenu(HWND window, HMENU menu);
 void DrawMenuBar(HWND window);
 
-// Owner-drawn menu items.
-constexpr UINT ODT_MENU = 1;
-constexpr UINT ODA_DRAWENTIRE = 0x0001;
-constexpr UINT ODA_SELECT = 0x0002;
-constexpr UINT ODA_FOCUS = 0x0004;
-constexpr UINT ODS_SELECTED = 0x0001;
-constexpr UINT ODS_GRAYED = 0x0002;
-constexpr UINT ODS_DISABLED = 0x0004;
-constexpr UINT ODS_CHECKED = 0x0008;
-constexpr UINT ODS_FOCUS = 0x0010;
-
-struct MEASUREITEMSTRUCT {
-    UINT CtlType = 0, CtlID = 0, itemID = 0, itemWidth = 0, itemHeight = 0;
-    DWORD itemData = 0;
-};
-struct DRAWITEMSTRUCT {
-    UINT CtlType = 0, CtlID = 0, itemID = 0, itemAction = 0, itemState = 0;
-    HMENU hwndItem = nullptr; // the menu that holds the item
-    HDC hDC = nullptr;
-    RECT rcItem{};
-    DWORD itemData = 0;
-};
-
-// The picture of an owner-drawn item as the menu shows it: the window's WM_MEASUREITEM
+// The picture of an owner-drawn item as the menu shows it: the window's measure hook
 // gives its size (the check-mark width is added on the left), the background is the
-// window colour, and WM_DRAWITEM draws it with ODA_DRAWENTIRE and the item's state
-// (ODS_CHECKED, ODS_GRAYED as the item has them, ODS_SELECTED when selected). The caller
-// owns the bitmap; nullptr when the item is not owner-drawn or has no size.
+// window colour, and the window's draw hook draws it with the item's state (checked and
+// grayed as the item is, selected when selected). The caller owns the bitmap; nullptr
+// when the item is not owner-drawn or has no size.
 HBITMAP RenderOwnerDrawnItem(HWND window, HMENU menu, int position, bool selected);
 // The size of that picture alone, without drawing it; false as RenderOwnerDrawnItem
 // gives nullptr.

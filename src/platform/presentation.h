@@ -1,5 +1,5 @@
 // The presentation backend: what shows the windowing services' state on a desktop and
-// turns the desktop's input into messages. The services call it after their own state
+// hands the desktop's input to the windows' hooks. The services call it after their own state
 // has changed. Without an installed backend the headless one (platform/headless.h)
 // stands in; the Qt backend (platform/qt) shows everything on the desktop.
 #pragma once
@@ -55,7 +55,7 @@ class TPresentation {
     // the player gave, false when cancelled.
     virtual bool AskNumber(HWND owner, const TNumberDialog& dialog, int32_t& value) = 0;
     virtual TTableChoice ShowTableDialog(HWND owner, const TTableDialog& dialog) = 0;
-    // A message was posted: the backend arranges for PumpMessages soon.
+    // An event was posted: the backend arranges for RunPosted soon.
     virtual void Posted() = 0;
     // The backend's clock, in milliseconds from a point of its choosing; it never goes back.
     virtual int64_t Milliseconds() = 0;

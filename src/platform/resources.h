@@ -20,8 +20,8 @@ struct TMenuTemplate {
     std::vector<TMenuTemplate> Items;
 };
 
-// Accelerator flags and entries. A virtual-key entry matches WM_KEYDOWN of that key with
-// exactly the modifiers it names; any other entry matches WM_CHAR of that character.
+// Accelerator flags and entries. A virtual-key entry matches a press of that key with
+// exactly the modifiers it names; any other entry matches that character typed.
 constexpr uint8_t FVIRTKEY = 0x01;
 constexpr uint8_t FNOINVERT = 0x02;
 constexpr uint8_t FSHIFT = 0x04;

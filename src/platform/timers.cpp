@@ -1,9 +1,8 @@
 // The timers of the windows, in the order they were set. Each carries a serial number, so
-// that a timer killed or set afresh while WM_TIMERs are being sent is told from the one
+// that a timer killed or set afresh while the timer hooks run is told from the one
 // that was due.
 #include "platform/timers.h"
 
-#include "platform/messages.h"
 #include "platform/presentation.h"
 #include "platform/windows.h"
 
@@ -18,7 +17,7 @@ struct TTimer {
     int64_t Period = 0;
     int64_t Due = 0;
     uint64_t Serial = 0;
-    bool Running = false; // its WM_TIMER handler runs now
+    bool Running = false; // its timer hook runs now
 };
 
 struct TState {
@@ -85,7 +84,7 @@ void DeliverTimers() {
     std::vector<uint64_t> due;
     for (TTimer& t : State().Timers) {
         if (t.Due > now) continue;
-        // A loop that comes late sends one WM_TIMER, not one for every period missed.
+        // A loop that comes late runs the hook once, not once for every period missed.
         t.Due += t.Period;
         if (t.Due <= now) t.Due = now + t.Period;
         if (!t.Running) due.push_back(t.Serial);
@@ -99,7 +98,7 @@ void DeliverTimers() {
         t->Running = true;
         HWND window = t->Window;
         const UINT id = t->Id;
-        SendMessage(window, WM_TIMER, id, 0);
+        window->WMTimer(id);
         if (TTimer* after = FindSerial(serial)) after->Running = false;
     }
 }

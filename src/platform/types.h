@@ -1,5 +1,5 @@
 // Plain types shared by the platform services and the program: rectangles and points in
-// signed 16-bit client pixels, and the message parameter widths.
+// signed 16-bit client pixels, and the widths of ids, styles and colours.
 #pragma once
 #include <cstdint>
 
@@ -11,21 +11,8 @@ struct POINT {
     int16_t x = 0, y = 0;
 };
 
-using WPARAM = uint16_t;
-using LPARAM = int32_t;
-using LRESULT = int32_t;
 using UINT = uint16_t;
 using DWORD = uint32_t;
-
-inline uint16_t LOWORD(int32_t l) {
-    return uint16_t(uint32_t(l) & 0xFFFFu);
-}
-inline uint16_t HIWORD(int32_t l) {
-    return uint16_t(uint32_t(l) >> 16);
-}
-inline LPARAM MAKELPARAM(int16_t lo, int16_t hi) {
-    return LPARAM(uint32_t(uint16_t(lo)) | (uint32_t(uint16_t(hi)) << 16));
-}
 
 // A coordinate held within the 16 bits of RECT and POINT.
 inline int16_t Clamp16(int v) {

@@ -4,9 +4,10 @@
 #include "platform/windows.h"
 
 #include "platform/application.h"
+#include "platform/input.h"
 #include "platform/menus.h"
-#include "platform/messages.h"
 #include "platform/presentation.h"
+#include "platform/queue.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 #include "platform/timers.h"
@@ -46,12 +47,13 @@ TWnd::TWnd(TWnd* parent, const char* title) : Parent(parent), Title(title ? titl
 }
 
 TWnd::~TWnd() {
-    // The derived parts are gone: only the base handling may run now.
-    Responses.clear();
+    // The derived parts are gone: only the base hooks run from here on.
     Destroy();
     if (TApplication* app = GetApplication(); app && app->MainWindow == this)
         app->MainWindow = nullptr;
-    ForgetWindow(this);
+    ForgetInput(this);
+    ForgetPosted(this);
+    KillTimers(this);
     Windows().erase(this);
     if (Surface.Bits) DeleteObject(Surface.Bits);
     Surface.Bits = nullptr;
@@ -65,49 +67,26 @@ void TWnd::SetClientSize(int w, int h) {
 }
 
 void TWnd::GetWindowClass(TWndClass&) {}
-
 void TWnd::SetupWindow() {}
-
 void TWnd::Paint(HDC, const RECT&) {}
-
 bool TWnd::CanClose() {
     return true;
 }
+void TWnd::WMLButtonDown(const TPointer&) {}
+void TWnd::WMLButtonDblClk(const TPointer&) {}
+void TWnd::WMLButtonUp(const TPointer&) {}
+void TWnd::WMMouseMove(const TPointer&) {}
+void TWnd::WMRButtonDown(const TPointer&) {}
+void TWnd::WMKeyDown(const TKey&) {}
+void TWnd::WMKeyUp(const TKey&) {}
+void TWnd::WMCommand(UINT, TCommandSource) {}
+void TWnd::WMSize(TSizeState, int16_t, int16_t) {}
+void TWnd::WMTimer(UINT) {}
+void TWnd::WMMeasureItem(TMeasureItem&) {}
+void TWnd::WMDrawItem(const TDrawItem&) {}
 
-void TWnd::DefaultProcessing(TMessage& message) {
-    message.Result = 0;
-    switch (message.Message) {
-    case WM_DESTROY:
-        if (IsMainWindow(this)) PostQuitMessage(0);
-        break;
-    case WM_CLOSE:
-        CloseWindow();
-        break;
-    case WM_PAINT: {
-        RECT invalid = Invalid;
-        Invalid = RECT{};
-        RECT client{0, 0, ClientW, ClientH};
-        RECT r{std::max(invalid.left, client.left), std::max(invalid.top, client.top),
-               std::min(invalid.right, client.right), std::min(invalid.bottom, client.bottom)};
-        if (IsRectEmpty(r)) break;
-        HDC dc = GetDC(this);
-        if (EraseRequested && EraseBackground) {
-            HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
-            FillRect(dc, r, white);
-            DeleteObject(white);
-        }
-        EraseRequested = false;
-        Paint(dc, r);
-        ReleaseDC(this, dc);
-        break;
-    }
-    default:
-        break;
-    }
-}
-
-void TWnd::DefCommandProc(TMessage& message) {
-    message.Result = 0;
+void TWnd::WMDestroy() {
+    if (IsMainWindow(this)) PostQuit(0);
 }
 
 bool TWnd::Create() {
@@ -132,12 +111,8 @@ bool TWnd::Create() {
     SetupWindow();
     // The set-up may have closed the window, and with it this object.
     if (!IsWindow(this)) return true;
-    // The size message of a new window follows its set-up.
-    if (Element) {
-        TMessage size{this, WM_SIZE, Zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                      MAKELPARAM(ClientW, ClientH)};
-        Dispatch(size);
-    }
+    // The size of a new window is told after its set-up.
+    if (Element) WMSize(Zoomed ? TSizeState::Maximized : TSizeState::Restored, ClientW, ClientH);
     return true;
 }
 
@@ -161,11 +136,10 @@ void TWnd::Destroy() {
     if (!Element || Destroying) return;
     Destroying = true;
     if (GetCapture() == this) ReleaseCapture();
-    TMessage destroy{this, WM_DESTROY, 0, 0};
-    Dispatch(destroy);
+    WMDestroy();
     Presentation().DestroyElement(this);
     Element = false;
-    // Last: a WM_DESTROY handler may still have set one.
+    // Last: the destroy hook may still have set one.
     KillTimers(this);
     Visible = false;
     Peer = nullptr;
@@ -176,28 +150,10 @@ void TWnd::Destroy() {
     Destroying = false;
 }
 
-LRESULT TWnd::Dispatch(TMessage& message) {
-    message.Receiver = this;
-    for (const auto& [number, handler] : Responses)
-        if (number == message.Message) {
-            // The handler may destroy this object: nothing of it is touched afterwards.
-            (this->*handler)(message);
-            return message.Result;
-        }
-    if (message.Message == WM_COMMAND)
-        DefCommandProc(message);
-    else
-        DefaultProcessing(message);
-    return message.Result;
-}
-
-void TWnd::AddResponse(UINT message, THandler handler) {
-    for (auto& entry : Responses)
-        if (entry.first == message) {
-            entry.second = handler;
-            return;
-        }
-    Responses.emplace_back(message, handler);
+bool SendCommand(HWND window, UINT id, TCommandSource source) {
+    if (!IsWindow(window)) return false;
+    window->WMCommand(id, source);
+    return true;
 }
 
 void TWnd::ElementPlaced(const RECT& windowRect, POINT clientOrigin, int clientW, int clientH) {
@@ -214,9 +170,7 @@ void TWnd::ElementPlaced(const RECT& windowRect, POINT clientOrigin, int clientW
     ClientW = int16_t(clientW);
     ClientH = int16_t(clientH);
     if (Creating) return;
-    TMessage size{this, WM_SIZE, Zoomed ? SIZE_MAXIMIZED : SIZE_RESTORED,
-                  MAKELPARAM(ClientW, ClientH)};
-    Dispatch(size);
+    WMSize(Zoomed ? TSizeState::Maximized : TSizeState::Restored, ClientW, ClientH);
     if (!IsWindow(this) || !Element) return;
     // What the old surface did not cover is exposed; the class may ask for all of it.
     if (ClassStyle & (CS_HREDRAW | CS_VREDRAW)) {
@@ -328,9 +282,21 @@ bool InvalidateRect(HWND window, const RECT* rect, bool erase) {
 
 bool UpdateWindow(HWND window) {
     if (!IsWindow(window) || !window->HasElement()) return false;
-    if (IsRectEmpty(window->Invalid)) return true;
-    TMessage paint{window, WM_PAINT, 0, 0};
-    window->Dispatch(paint);
+    const RECT invalid = window->Invalid;
+    window->Invalid = RECT{};
+    const RECT r{std::max<int16_t>(invalid.left, 0), std::max<int16_t>(invalid.top, 0),
+                 std::min(invalid.right, window->ClientW),
+                 std::min(invalid.bottom, window->ClientH)};
+    if (IsRectEmpty(r)) return true;
+    HDC dc = GetDC(window);
+    if (window->EraseRequested && window->EraseBackground) {
+        HBRUSH white = CreateSolidBrush(GetSysColor(COLOR_WINDOW));
+        FillRect(dc, r, white);
+        DeleteObject(white);
+    }
+    window->EraseRequested = false;
+    window->Paint(dc, r);
+    ReleaseDC(window, dc);
     return true;
 }
 

@@ -1,5 +1,5 @@
-// Window objects: their messages and how a window dispatches them, their styles and
-// placement, painting, and the client surface that GetDC draws into.
+// Window objects: their hooks and what the hooks are told, their styles and placement,
+// painting, and the client surface that GetDC draws into.
 //
 // A window keeps its own state (placement, client surface, menu bar) and tells the
 // presentation backend (platform/presentation.h) what to show.
@@ -12,54 +12,44 @@
 #include <utility>
 #include <vector>
 
-// ---- Message numbers and their parameters ----
+// ---- What the hooks are told ----
 
-constexpr UINT WM_CREATE = 0x0001;
-constexpr UINT WM_DESTROY = 0x0002;
-constexpr UINT WM_MOVE = 0x0003;
-constexpr UINT WM_SIZE = 0x0005;
-constexpr UINT WM_PAINT = 0x000F;
-constexpr UINT WM_CLOSE = 0x0010;
-constexpr UINT WM_QUIT = 0x0012;
-constexpr UINT WM_DRAWITEM = 0x002B;
-constexpr UINT WM_MEASUREITEM = 0x002C;
-constexpr UINT WM_KEYDOWN = 0x0100;
-constexpr UINT WM_KEYUP = 0x0101;
-constexpr UINT WM_CHAR = 0x0102;
-constexpr UINT WM_SYSKEYDOWN = 0x0104;
-constexpr UINT WM_SYSKEYUP = 0x0105;
-constexpr UINT WM_INITDIALOG = 0x0110;
-constexpr UINT WM_COMMAND = 0x0111;
-constexpr UINT WM_TIMER = 0x0113; // wParam: the timer's id (platform/timers.h)
-constexpr UINT WM_MOUSEMOVE = 0x0200;
-constexpr UINT WM_LBUTTONDOWN = 0x0201;
-constexpr UINT WM_LBUTTONUP = 0x0202;
-constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
-constexpr UINT WM_RBUTTONDOWN = 0x0204;
-constexpr UINT WM_RBUTTONUP = 0x0205;
-constexpr UINT WM_USER = 0x0400;
+// A pointer event: where it happened, in client pixels, and the buttons and modifier keys
+// held just after it.
+struct TPointer {
+    POINT At;
+    bool Left = false, Right = false, Shift = false, Control = false;
+};
 
-// Mouse message wParam bits.
-constexpr WPARAM MK_LBUTTON = 0x0001;
-constexpr WPARAM MK_RBUTTON = 0x0002;
-constexpr WPARAM MK_SHIFT = 0x0004;
-constexpr WPARAM MK_CONTROL = 0x0008;
+// A key pressed or released: its virtual-key code (platform/keys.h) and the modifier keys
+// held with it.
+struct TKey {
+    uint16_t Code = 0;
+    bool Shift = false, Control = false, Alt = false;
+};
 
-// WM_SIZE wParam.
-constexpr WPARAM SIZE_RESTORED = 0;
-constexpr WPARAM SIZE_MINIMIZED = 1;
-constexpr WPARAM SIZE_MAXIMIZED = 2;
+// Where a command comes from: the program itself, a menu item, an accelerator key, or a
+// dialog's control.
+enum class TCommandSource : uint8_t { Program, Menu, Accelerator, Control };
 
-// One message as it is dispatched. For WM_MEASUREITEM and WM_DRAWITEM, whose second
-// parameter is a pointer on the system this follows, LParam is 0 and Data points to the
-// item's structure.
-struct TMessage {
-    HWND Receiver = nullptr;
-    UINT Message = 0;
-    WPARAM WParam = 0;
-    LPARAM LParam = 0;
-    LRESULT Result = 0;
-    void* Data = nullptr;
+// The state a window is in when its client size is told.
+enum class TSizeState : uint8_t { Restored, Minimized, Maximized };
+
+// An owner-drawn menu item (platform/menus.h) to measure: its id and item data in, its
+// size out.
+struct TMeasureItem {
+    UINT Id = 0;
+    DWORD Data = 0;
+    int Width = 0, Height = 0;
+};
+// An owner-drawn menu item to draw whole into DC, inside Rect, as the item's state is.
+struct TDrawItem {
+    UINT Id = 0;
+    DWORD Data = 0;
+    HMENU Menu = nullptr; // the menu that holds the item
+    HDC DC = nullptr;
+    RECT Rect{};
+    bool Checked = false, Grayed = false, Selected = false;
 };
 
 // ---- Styles ----
@@ -121,12 +111,13 @@ struct TWindowAttr {
 
 // A window object. It is made with its parent and title; Create makes its element (the
 // window on screen), running the class hook and then the set-up hook; Show shows it.
-// Messages reach it through Dispatch: a handler declared with Respond gets the message,
-// any other message goes to DefaultProcessing.
+// What happens to the window reaches it through its hooks, each told what it needs; a
+// hook that a window does not override does nothing (but those that say otherwise).
+// A hook may destroy the window object: nothing of it is touched after the hook returns.
 //
-// A derived window whose WM_DESTROY handler needs the derived object calls Destroy at the
-// end of its destructor: the element is destroyed there, while the derived object still
-// exists. The base destructor destroys an element left over with the base handling only.
+// A derived window whose destroy hook needs the derived object calls Destroy at the end
+// of its destructor: the element is destroyed there, while the derived object still
+// exists. The base destructor destroys an element left over with the base hooks only.
 class TWnd {
   public:
     TWnd();
@@ -138,14 +129,36 @@ class TWnd {
     // Makes the client surface w x h pixels (its old contents are lost).
     void SetClientSize(int w, int h);
 
-    // Hooks.
+    // ---- Hooks ----
     virtual void GetWindowClass(TWndClass& windowClass);
+    // Once the element exists, before it is shown (for a dialog: before it runs).
     virtual void SetupWindow();
+    // Draws the invalid part of the client area into dc, the surface's DC.
     virtual void Paint(HDC dc, const RECT& invalid);
+    // Whether the window may close (CloseWindow asks).
     virtual bool CanClose();
-    virtual void DefaultProcessing(TMessage& message);
-    // Unhandled WM_COMMAND.
-    virtual void DefCommandProc(TMessage& message);
+    // The left button pressed, pressed the second time of a double click, released; the
+    // pointer moved; the right button pressed.
+    virtual void WMLButtonDown(const TPointer& pointer);
+    virtual void WMLButtonDblClk(const TPointer& pointer);
+    virtual void WMLButtonUp(const TPointer& pointer);
+    virtual void WMMouseMove(const TPointer& pointer);
+    virtual void WMRButtonDown(const TPointer& pointer);
+    // A key pressed (again and again while it is held) and released. Keys that belong to
+    // the menu bar, and those an accelerator turned into a command, do not come here.
+    virtual void WMKeyDown(const TKey& key);
+    virtual void WMKeyUp(const TKey& key);
+    // A command: a menu item chosen, an accelerator, a dialog's button, the program's own.
+    virtual void WMCommand(UINT id, TCommandSource source);
+    // The client area has this size now.
+    virtual void WMSize(TSizeState state, int16_t width, int16_t height);
+    // One of the window's timers is due (platform/timers.h).
+    virtual void WMTimer(UINT id);
+    // An owner-drawn item of the window's menus is measured, or drawn.
+    virtual void WMMeasureItem(TMeasureItem& item);
+    virtual void WMDrawItem(const TDrawItem& item);
+    // The element is being destroyed. The main window's ends the loop.
+    virtual void WMDestroy();
 
     // Makes the element; false when it exists already.
     bool Create();
@@ -154,11 +167,9 @@ class TWnd {
     void CloseWindow();
     // Destroys the window object: for the main window the application lets it go first.
     void ShutDownWindow();
-    // Destroys the element (WM_DESTROY is dispatched first); nothing when there is none.
+    // Destroys the element (the destroy hook runs first); nothing when there is none.
     void Destroy();
     bool HasElement() const { return Element; }
-
-    LRESULT Dispatch(TMessage& message);
 
     TWnd* Parent = nullptr;
     std::string Title;
@@ -186,24 +197,21 @@ class TWnd {
     void* Peer = nullptr; // the backend's own object for this window
 
     // Backend: the window was moved or resized on the screen (client size w x h). A new
-    // client size keeps what the surface showed, sends WM_SIZE and invalidates the newly
-    // exposed parts.
+    // client size keeps what the surface showed, runs the size hook and invalidates the
+    // newly exposed parts.
     void ElementPlaced(const RECT& windowRect, POINT clientOrigin, int clientW, int clientH);
 
   protected:
-    using THandler = void (TWnd::*)(TMessage&);
-    template <class T> void Respond(UINT message, void (T::*handler)(TMessage&)) {
-        AddResponse(message, static_cast<THandler>(handler));
-    }
-    void AddResponse(UINT message, THandler handler);
     void SetElement(bool exists) { Element = exists; }
 
   private:
-    std::vector<std::pair<UINT, THandler>> Responses;
     bool Element = false;
     bool Destroying = false;
     bool Creating = false;
 };
+
+// Runs the window's command hook now; false for a window that is not one.
+bool SendCommand(HWND window, UINT id, TCommandSource source = TCommandSource::Program);
 
 bool IsWindow(HWND window);
 // Every window object there is, in no particular order.
@@ -226,7 +234,7 @@ bool InvalidateRect(HWND window, const RECT* rect, bool erase);
 bool UpdateWindow(HWND window);
 
 // The status line under a window's client area. While it shows, the client area is that
-// much smaller: the window gets WM_SIZE with the new client size. Of its text, what follows
+// much smaller: the window's size hook is told the new client size. Of its text, what follows
 // the first tab stands at the line's right end. False for a window that is not one.
 bool SetStatusText(HWND window, const char* text);
 bool ShowStatusLine(HWND window, bool show);

@@ -41,14 +41,14 @@ class AppTest : public ::testing::Test {
         profile::FlushCache();
         App = std::make_unique<TGameApp>("Davav");
         App->InitInstance();
-        PumpMessages();
+        RunPosted();
         return static_cast<TMainWindow*>(App->MainWindow);
     }
     TMainWindow* Window() const {
         return App ? static_cast<TMainWindow*>(App->MainWindow) : nullptr;
     }
 
-    void Command(UINT id) { SendMessage(Window(), WM_COMMAND, id, 0); }
+    void Command(UINT id) { SendCommand(Window(), id); }
     // File > Exit, and the definition file as it was left.
     std::string Exit() {
         Command(CM_EXIT);
@@ -93,6 +93,13 @@ class AppTest : public ::testing::Test {
     testing_support::TempDir Dir;
     std::unique_ptr<TGameApp> App;
 };
+
+// A pointer event at the client point (x, y).
+inline TPointer PointerAt(int x, int y) {
+    TPointer p;
+    p.At = POINT{int16_t(x), int16_t(y)};
+    return p;
+}
 
 // Two piles of one letter each: A1 holds three cards, B1 none. The pile texts let any
 // card go anywhere.

@@ -18,7 +18,7 @@ class AssistTest : public AppTest {
   protected:
     TPile* Pile(char letter) { return Window()->Table.FindPile(letter, 1); }
     uint32_t SurfaceAt(int x, int y) {
-        PumpMessages();
+        RunPosted();
         return Window()->Surface.Bits->At(x, y);
     }
     // The pixel just left of a pile's top card (of its base when it is empty), where a
@@ -29,12 +29,11 @@ class AssistTest : public AppTest {
     }
     void Drag(TPile* from, TPile* to) {
         auto middle = [](TPile* p) {
-            return p->Top ? MAKELPARAM(int16_t(p->Top->X + 3), int16_t(p->Top->Y + 3))
-                          : MAKELPARAM(int16_t(p->X + 3), int16_t(p->Y + 3));
+            return p->Top ? PointerAt(p->Top->X + 3, p->Top->Y + 3) : PointerAt(p->X + 3, p->Y + 3);
         };
-        SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, middle(from));
-        SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, middle(to));
-        SendMessage(Window(), WM_LBUTTONUP, 0, middle(to));
+        Window()->WMLButtonDown(middle(from));
+        Window()->WMMouseMove(middle(to));
+        Window()->WMLButtonUp(middle(to));
     }
     bool WonWithHelp() {
         for (const TChoiceBox& box : RecordedChoiceBoxes())
@@ -94,7 +93,7 @@ TEST_F(AssistTest, TheDemoPlaysAtItsPaceUntilAKey) {
     Command(CM_DEMO);
     headless::AdvanceClock(DemoPace);
     ASSERT_EQ(Pile('F')->Count, 1);
-    DeliverInput(Window(), WM_KEYDOWN, VK_BACK, 1); // not an undo: it ends the demo
+    DeliverKey(Window(), VK_BACK, true); // not an undo: it ends the demo
     headless::AdvanceClock(3 * DemoPace);
     EXPECT_EQ(Pile('F')->Count, 1);
     EXPECT_EQ(Pile('T')->Count, 2);
@@ -207,9 +206,9 @@ TEST_F(AssistTest, ACardSentByAClickGlidesUntilInputComes) {
     };
     const uint32_t empty = atB();
     auto click = [&](TPile* p) {
-        const LPARAM at = MAKELPARAM(int16_t(p->Top->X + 5), int16_t(p->Top->Y + 5));
-        SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessage(Window(), WM_LBUTTONUP, 0, at);
+        const TPointer at = PointerAt(p->Top->X + 5, p->Top->Y + 5);
+        Window()->WMLButtonDown(at);
+        Window()->WMLButtonUp(at);
     };
     click(Pile('A'));
     ASSERT_EQ(Pile('B')->Count, 1); // the table is at the end of the move at once
@@ -221,7 +220,7 @@ TEST_F(AssistTest, ACardSentByAClickGlidesUntilInputComes) {
     Command(CM_UNDO);
     click(Pile('A'));
     EXPECT_EQ(atB(), empty);
-    DeliverInput(Window(), WM_KEYDOWN, VK_LEFT, 1);
+    DeliverKey(Window(), VK_LEFT, true);
     EXPECT_EQ(atB(), arrived);
 
     Command(CM_UNDO);

@@ -17,19 +17,20 @@ class InputTest : public AppTest {
                      TwoPiles);
     }
     TPile* Pile(char letter) { return Window()->Table.FindPile(letter, 1); }
-    static LPARAM At(int x, int y) { return MAKELPARAM(int16_t(x), int16_t(y)); }
+    static TPointer At(int x, int y) { return PointerAt(x, y); }
     // The middle of a pile's top card (or of its base when it is empty).
-    static LPARAM Middle(TPile* p) {
+    static TPointer Middle(TPile* p) {
         if (p->Top) return At(p->Top->X + p->Top->Width / 2, p->Top->Y + p->Top->Height / 2);
         return At(p->X + p->Width / 2, p->Y + p->Height / 2);
     }
-    void Key(UINT message, WPARAM key) { DeliverInput(Window(), message, key, 1); }
+    void KeyDown(uint16_t key) { DeliverKey(Window(), key, true); }
+    void KeyUp(uint16_t key) { DeliverKey(Window(), key, false); }
     // Puts the pointer at a client point.
-    void PointerAt(LPARAM at) {
-        POINT p{int16_t(LOWORD(at)), int16_t(HIWORD(at))};
+    void PutPointer(const TPointer& at) {
+        POINT p = at.At;
         ClientToScreen(Window(), p);
         SetCursorPos(p.x, p.y);
-        PumpMessages();
+        RunPosted();
     }
 };
 
@@ -37,17 +38,17 @@ TEST_F(InputTest, ADragMovesTheChainAndBackspaceTakesItBack) {
     StartSolo();
     TPile* a = Pile('A');
     TPile* b = Pile('B');
-    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(a));
+    Window()->WMLButtonDown(Middle(a));
     EXPECT_EQ(GetCapture(), Window());
-    SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(b));
-    SendMessage(Window(), WM_LBUTTONUP, 0, Middle(b));
+    Window()->WMMouseMove(Middle(b));
+    Window()->WMLButtonUp(Middle(b));
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(a->Count, 2);
     EXPECT_EQ(b->Count, 1);
-    Key(WM_KEYDOWN, VK_BACK); // the accelerator: Undo
+    KeyDown(VK_BACK); // the accelerator: Undo
     EXPECT_EQ(a->Count, 3);
     EXPECT_EQ(RecordedBeeps(), 0);
-    Key(WM_KEYDOWN, VK_BACK); // nothing left to undo
+    KeyDown(VK_BACK); // nothing left to undo
     EXPECT_EQ(RecordedBeeps(), 1);
 }
 
@@ -58,9 +59,9 @@ TEST_F(InputTest, UndoAndRedoAreGreyedWhileThereIsNothingToTakeOrGiveBack) {
     };
     EXPECT_TRUE(greyed(CM_UNDO));
     EXPECT_TRUE(greyed(CM_REDO));
-    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
-    SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(Pile('B')));
-    SendMessage(Window(), WM_LBUTTONUP, 0, Middle(Pile('B')));
+    Window()->WMLButtonDown(Middle(Pile('A')));
+    Window()->WMMouseMove(Middle(Pile('B')));
+    Window()->WMLButtonUp(Middle(Pile('B')));
     EXPECT_FALSE(greyed(CM_UNDO));
     EXPECT_TRUE(greyed(CM_REDO));
     Command(CM_UNDO);
@@ -116,19 +117,19 @@ TEST_F(InputTest, FinishSendsTheCardsHomeAsOneAction) {
 TEST_F(InputTest, ACommandDuringADragFirstPutsTheChainBack) {
     StartSolo();
     TTable& t = Window()->Table;
-    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
-    SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(Pile('B')));
+    Window()->WMLButtonDown(Middle(Pile('A')));
+    Window()->WMMouseMove(Middle(Pile('B')));
     ASSERT_NE(t.DragPile, nullptr);
     // Redeal would destroy the dragged cards; Undo would move them.
     for (UINT command : {CM_UNDO, CM_REDEAL, CM_NEW, UINT(401)}) {
-        SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
-        SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON, Middle(Pile('B')));
+        Window()->WMLButtonDown(Middle(Pile('A')));
+        Window()->WMMouseMove(Middle(Pile('B')));
         Command(command);
         EXPECT_EQ(t.DragPile, nullptr) << command;
         EXPECT_EQ(Pile('A')->Count, 3) << command;
         EXPECT_EQ(Pile('A')->Dragged, nullptr) << command;
         // The release that follows finds no press and changes nothing.
-        SendMessage(Window(), WM_LBUTTONUP, 0, Middle(Pile('B')));
+        Window()->WMLButtonUp(Middle(Pile('B')));
         EXPECT_EQ(Pile('B')->Count, 0) << command;
         EXPECT_EQ(GetCapture(), nullptr);
     }
@@ -136,9 +137,9 @@ TEST_F(InputTest, ACommandDuringADragFirstPutsTheChainBack) {
 
 TEST_F(InputTest, RightClickShowsThePilesTextWithItsCardCount) {
     StartSolo();
-    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, Middle(Pile('A')));
-    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, Middle(Pile('B'))); // no HELP_B
-    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, At(630, 470));      // beside the piles
+    Window()->WMRButtonDown(Middle(Pile('A')));
+    Window()->WMRButtonDown(Middle(Pile('B'))); // no HELP_B
+    Window()->WMRButtonDown(At(630, 470));      // beside the piles
     ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
     EXPECT_EQ(RecordedMessageBoxes()[0].Caption, "Stock");
     EXPECT_EQ(RecordedMessageBoxes()[0].Text, "Take one.\r\n\r\nThis pile contains 3 card(s).");
@@ -146,17 +147,17 @@ TEST_F(InputTest, RightClickShowsThePilesTextWithItsCardCount) {
     EXPECT_EQ(RecordedMessageBoxes()[1].Caption, "Solo");
     EXPECT_EQ(RecordedMessageBoxes()[1].Text, "Move the cards.\r\nThen stop.");
     // While a press is in progress the right button does nothing.
-    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON, Middle(Pile('A')));
-    SendMessage(Window(), WM_RBUTTONDOWN, MK_RBUTTON, Middle(Pile('A')));
+    Window()->WMLButtonDown(Middle(Pile('A')));
+    Window()->WMRButtonDown(Middle(Pile('A')));
     EXPECT_EQ(RecordedMessageBoxes().size(), 2u);
 }
 
 TEST_F(InputTest, F1AsksForThePileUnderThePointerAndShiftF1ForTheGame) {
     StartSolo();
-    PointerAt(Middle(Pile('A')));
-    Key(WM_KEYDOWN, VK_F1);
+    PutPointer(Middle(Pile('A')));
+    KeyDown(VK_F1);
     SetKeyState(VK_SHIFT, true);
-    Key(WM_KEYDOWN, VK_F1);
+    KeyDown(VK_F1);
     SetKeyState(VK_SHIFT, false);
     ASSERT_EQ(RecordedMessageBoxes().size(), 2u);
     EXPECT_EQ(RecordedMessageBoxes()[0].Caption, "Stock");
@@ -166,18 +167,18 @@ TEST_F(InputTest, F1AsksForThePileUnderThePointerAndShiftF1ForTheGame) {
 
 TEST_F(InputTest, SpaceAndAPointerKeyDragTheChainToTheNextPile) {
     StartSolo();
-    PointerAt(Middle(Pile('A')));
-    Key(WM_KEYDOWN, VK_SPACE);
+    PutPointer(Middle(Pile('A')));
+    KeyDown(VK_SPACE);
     EXPECT_EQ(GetCapture(), Window());
-    Key(WM_KEYDOWN, VK_RIGHT); // the pointer goes to B1; its move reaches the window
-    PumpMessages();
-    Key(WM_KEYUP, VK_SPACE);
+    KeyDown(VK_RIGHT); // the pointer goes to B1; its move reaches the window
+    RunPosted();
+    KeyUp(VK_SPACE);
     EXPECT_EQ(GetCapture(), nullptr);
     EXPECT_EQ(Pile('A')->Count, 2);
     EXPECT_EQ(Pile('B')->Count, 1);
     // F2 is New, once the deal under way is left.
     headless::SetChoiceAnswer(0, false);
-    Key(WM_KEYDOWN, VK_F2);
+    KeyDown(VK_F2);
     EXPECT_EQ(Pile('A')->Count, 3);
     EXPECT_EQ(Pile('B')->Count, 0);
 }
@@ -192,7 +193,7 @@ TEST_F(InputTest, AResizeLaysThePilesOutForTheNewClientSize) {
     EXPECT_EQ(Window()->Table.ClientHeight, 200 - headless::StatusHeight); // the status line
     // The paint hook draws the table into the window's surface.
     InvalidateRect(Window(), nullptr, false);
-    PumpMessages();
+    RunPosted();
     TPile* a = Pile('A');
     ASSERT_NE(a->Top, nullptr);
     const TBitmap* s = Window()->Surface.Bits;

@@ -96,7 +96,7 @@ TEST_F(MenusTest, AGameIsLookedForInTheMainFileThenInEachFilesEntry) {
     // The instructions come from the file the game was found in.
     TPile* a = Window()->Table.FindPile('A', 1);
     ASSERT_NE(a, nullptr);
-    SendMessage(Window(), WM_RBUTTONDOWN, 0, MAKELPARAM(int16_t(a->X + 1), int16_t(a->Y + 1)));
+    Window()->WMRButtonDown(PointerAt(a->X + 1, a->Y + 1));
     ASSERT_EQ(RecordedMessageBoxes().size(), 1u);
     EXPECT_EQ(RecordedMessageBoxes()[0].Caption, "Pile");
 }
@@ -170,7 +170,7 @@ TEST_F(MenusTest, ABackIsChosenAndDrawnFromItsStripCell) {
     EXPECT_TRUE(Checked(503));
     EXPECT_FALSE(Checked(500));
 
-    const int check = LOWORD(GetMenuCheckMarkDimensions());
+    const int check = GetMenuCheckMarkDimensions().Width;
     const uint32_t windowColour = PixelOf(GetSysColor(COLOR_WINDOW));
     HBITMAP item = RenderOwnerDrawnItem(Window(), backs, 3, false);
     ASSERT_NE(item, nullptr);

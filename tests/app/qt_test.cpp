@@ -27,7 +27,6 @@
 
 #include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -92,7 +91,7 @@ TEST_F(QtTest, TheMenuBarMirrorsTheMenuModel) {
     ASSERT_EQ(backs->actions().size(), 1);
     auto* row = qobject_cast<QWidgetAction*>(backs->actions()[0]);
     ASSERT_NE(row, nullptr);
-    const int check = LOWORD(GetMenuCheckMarkDimensions());
+    const int check = GetMenuCheckMarkDimensions().Width;
     EXPECT_EQ(row->defaultWidget()->width(), 9 * (check + 10 + 4));
     EXPECT_EQ(row->defaultWidget()->height(), 14 + 4);
 
@@ -111,14 +110,13 @@ TEST_F(QtTest, AMenuActionRunsItsCommandOnceTheMenuHasClosed) {
     StartSolo();
     QAction* redeal = BarMenu(1)->actions()[2]; // Undo, Redo, Redeal
     TPile* a = Window()->Table.FindPile('A', 1);
-    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON,
-                MAKELPARAM(int16_t(a->X + 2), int16_t(a->Y + 2)));
+    Window()->WMLButtonDown(PointerAt(a->X + 2, a->Y + 2));
     ASSERT_NE(Window()->Table.DragPile, nullptr);
     redeal->trigger();
     EXPECT_NE(Window()->Table.DragPile, nullptr); // not yet
     QCoreApplication::processEvents();
     EXPECT_EQ(Window()->Table.DragPile, nullptr);
-    SendMessage(Window(), WM_LBUTTONUP, 0, 0);
+    Window()->WMLButtonUp(PointerAt(0, 0));
 }
 
 // Notes the region of every paint of the client area.
@@ -264,11 +262,9 @@ TEST_F(QtTest, KeysBecomeVirtualKeysAndARepeatedSpaceIsNoRelease) {
     Command(CM_REDEAL);
     const std::vector<int> dealt = codes();
     TPile* b = Window()->Table.FindPile('B', 1);
-    SendMessage(Window(), WM_LBUTTONDOWN, MK_LBUTTON,
-                MAKELPARAM(int16_t(a->X + 5), int16_t(a->Y + 5)));
-    SendMessage(Window(), WM_MOUSEMOVE, MK_LBUTTON,
-                MAKELPARAM(int16_t(b->X + 5), int16_t(b->Y + 5)));
-    SendMessage(Window(), WM_LBUTTONUP, 0, MAKELPARAM(int16_t(b->X + 5), int16_t(b->Y + 5)));
+    Window()->WMLButtonDown(PointerAt(a->X + 5, a->Y + 5));
+    Window()->WMMouseMove(PointerAt(b->X + 5, b->Y + 5));
+    Window()->WMLButtonUp(PointerAt(b->X + 5, b->Y + 5));
     ASSERT_EQ(Window()->Table.FindPile('B', 1)->Count, 1);
     send(QEvent::KeyPress, Qt::Key_R, false, Qt::ControlModifier, QString(QChar(18)));
     send(QEvent::KeyRelease, Qt::Key_R, false, Qt::ControlModifier, QString(QChar(18)));
@@ -292,31 +288,35 @@ TEST_F(QtTest, TheWindowsCloseButtonEndsTheRunThroughTheWindowObject) {
 
 // ---- The backend's services on windows of their own ----
 
-// A window that notes the messages the backend brings it, as "name wParam x,y" for the
-// mouse and "name wParam" for the others.
+// A window that notes what the backend brings its hooks: "name keys x,y" for the pointer
+// (what is held after the event: 1 the left button, 2 the right, 4 Shift, 8 Control),
+// "size WxH", and
+// "name n" for the others (the key's code, the command's or the timer's id).
 class TSpy : public TWnd {
   public:
     TSpy() : TWnd(nullptr, "spy") {
-        for (UINT m : {WM_TIMER, WM_COMMAND, WM_SIZE, WM_KEYDOWN, WM_LBUTTONDOWN, WM_LBUTTONUP,
-                       WM_LBUTTONDBLCLK, WM_RBUTTONDOWN})
-            Respond(m, &TSpy::Note);
         Create();
         Show(SW_SHOWNORMAL);
     }
     ~TSpy() override { Destroy(); }
-    void Note(TMessage& m) {
-        static const std::map<UINT, std::string> names = {
-            {WM_TIMER, "timer"},          {WM_COMMAND, "command"},  {WM_SIZE, "size"},
-            {WM_KEYDOWN, "key"},          {WM_LBUTTONDOWN, "down"}, {WM_LBUTTONUP, "up"},
-            {WM_LBUTTONDBLCLK, "double"}, {WM_RBUTTONDOWN, "rdown"}};
-        std::string note = names.at(m.Message) + " " + std::to_string(m.WParam);
-        if (m.Message >= WM_MOUSEMOVE && m.Message <= WM_RBUTTONUP)
-            note += " " + std::to_string(int16_t(LOWORD(m.LParam))) + "," +
-                    std::to_string(int16_t(HIWORD(m.LParam)));
-        if (m.Message == WM_SIZE)
-            note =
-                "size " + std::to_string(LOWORD(m.LParam)) + "x" + std::to_string(HIWORD(m.LParam));
-        Log.push_back(note);
+    void WMTimer(UINT id) override { Note("timer", id); }
+    void WMCommand(UINT id, TCommandSource) override { Note("command", id); }
+    void WMKeyDown(const TKey& key) override { Note("key", key.Code); }
+    void WMSize(TSizeState, int16_t width, int16_t height) override {
+        Log.push_back("size " + std::to_string(width) + "x" + std::to_string(height));
+    }
+    void WMLButtonDown(const TPointer& p) override { Note("down", p); }
+    void WMLButtonUp(const TPointer& p) override { Note("up", p); }
+    void WMLButtonDblClk(const TPointer& p) override { Note("double", p); }
+    void WMRButtonDown(const TPointer& p) override { Note("rdown", p); }
+    void Note(const char* name, int n) {
+        Log.push_back(std::string(name) + " " + std::to_string(n));
+    }
+    void Note(const char* name, const TPointer& p) {
+        const int keys =
+            (p.Left ? 1 : 0) | (p.Right ? 2 : 0) | (p.Shift ? 4 : 0) | (p.Control ? 8 : 0);
+        Log.push_back(std::string(name) + " " + std::to_string(keys) + " " +
+                      std::to_string(p.At.x) + "," + std::to_string(p.At.y));
     }
     int Count(const std::string& prefix) const {
         return int(std::count_if(Log.begin(), Log.end(),
@@ -566,7 +566,7 @@ TEST_F(QtBackendTest, TheWindowGrowsToItsLeastClientAreaAndStaysThere) {
     EXPECT_GE(r.bottom, 650);
 }
 
-TEST_F(QtBackendTest, TheSecondPressOfADoubleClickIsADoubleClickMessage) {
+TEST_F(QtBackendTest, TheSecondPressOfADoubleClickIsADoubleClick) {
     TSpy w;
     QCoreApplication::processEvents();
     w.Log.clear();

@@ -97,24 +97,18 @@ TEST_F(MenuModelTest, APopupBelongsToOneMenuAndCannotHoldItsHolder) {
 // A window that sizes and draws its owner-drawn items: a 20 x 10 blue block.
 class TOwnerDraw : public TWnd {
   public:
-    TOwnerDraw() : TWnd(nullptr, "o") {
-        Respond(WM_MEASUREITEM, &TOwnerDraw::WMMeasureItem);
-        Respond(WM_DRAWITEM, &TOwnerDraw::WMDrawItem);
+    TOwnerDraw() : TWnd(nullptr, "o") {}
+    void WMMeasureItem(TMeasureItem& item) override {
+        item.Width = 20;
+        item.Height = 30;
     }
-    void WMMeasureItem(TMessage& m) {
-        auto* mi = static_cast<MEASUREITEMSTRUCT*>(m.Data);
-        mi->itemWidth = 20;
-        mi->itemHeight = 30;
-    }
-    void WMDrawItem(TMessage& m) {
-        auto* di = static_cast<DRAWITEMSTRUCT*>(m.Data);
-        State = di->itemState;
-        Id = di->itemID;
+    void WMDrawItem(const TDrawItem& item) override {
+        Drawn = item;
         HBRUSH blue = CreateSolidBrush(RGB(0, 0, 255));
-        FillRect(di->hDC, RECT{int16_t(di->rcItem.right - 20), 0, di->rcItem.right, 10}, blue);
+        FillRect(item.DC, RECT{int16_t(item.Rect.right - 20), 0, item.Rect.right, 10}, blue);
         DeleteObject(blue);
     }
-    UINT State = 0, Id = 0;
+    TDrawItem Drawn;
 };
 
 TEST_F(MenuModelTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirWindow) {
@@ -125,18 +119,21 @@ TEST_F(MenuModelTest, OwnerDrawnItemsAreMeasuredAndDrawnByTheirWindow) {
     EXPECT_EQ(RenderOwnerDrawnItem(&w, popup, 0, false), nullptr);
     HBITMAP b = RenderOwnerDrawnItem(&w, popup, 1, true);
     ASSERT_NE(b, nullptr);
-    const int check = LOWORD(GetMenuCheckMarkDimensions());
+    const int check = GetMenuCheckMarkDimensions().Width;
     EXPECT_EQ(b->Width, 20 + check);
     EXPECT_EQ(b->Height, 30);
-    EXPECT_EQ(w.Id, 500u);
-    EXPECT_EQ(w.State, UINT(ODS_CHECKED | ODS_SELECTED));
+    EXPECT_EQ(w.Drawn.Id, 500u);
+    EXPECT_EQ(w.Drawn.Menu, popup);
+    EXPECT_TRUE(w.Drawn.Checked);
+    EXPECT_TRUE(w.Drawn.Selected);
+    EXPECT_FALSE(w.Drawn.Grayed);
     EXPECT_EQ(b->At(check, 0), 0x0000FFu);
     EXPECT_EQ(b->At(0, 29), 0xFFFFFFu); // the window colour around it
     DeleteObject(b);
     HBITMAP tick = LoadSystemBitmap(OBM_CHECK);
     ASSERT_NE(tick, nullptr);
     EXPECT_EQ(tick->Width, check);
-    EXPECT_EQ(tick->Height, int(HIWORD(GetMenuCheckMarkDimensions())));
+    EXPECT_EQ(tick->Height, GetMenuCheckMarkDimensions().Height);
     DeleteObject(tick);
     DestroyMenu(popup);
 }

@@ -1,4 +1,4 @@
-// A window that notes the messages it handles, its application, and the fixture of the
+// A window that notes what its hooks are told, its application, and the fixture of the
 // tests of the windowing services: each starts and ends with the headless backend reset.
 #pragma once
 #include "platform/application.h"
@@ -18,15 +18,10 @@ class HeadlessTest : public ::testing::Test {
     void TearDown() override { headless::Reset(); }
 };
 
-// A window that notes the messages it handles.
+// A window that notes what its hooks are told.
 class TNoting : public TWnd {
   public:
-    explicit TNoting(std::vector<std::string>* log) : TWnd(nullptr, "t"), Log(log) {
-        Respond(WM_COMMAND, &TNoting::WMCommand);
-        Respond(WM_SIZE, &TNoting::WMSize);
-        Respond(WM_DESTROY, &TNoting::WMDestroy);
-        Respond(WM_MOUSEMOVE, &TNoting::WMMouseMove);
-    }
+    explicit TNoting(std::vector<std::string>* log) : TWnd(nullptr, "t"), Log(log) {}
     ~TNoting() override {
         Log->push_back("destructor");
         Destroy();
@@ -41,21 +36,19 @@ class TNoting : public TWnd {
                        std::to_string(r.right) + "," + std::to_string(r.bottom));
     }
     bool CanClose() override { return AllowClose; }
-    void WMCommand(TMessage& m) {
-        Log->push_back("command " + std::to_string(m.WParam));
-        if (m.WParam == 102) CloseWindow(); // destroys this object
+    void WMCommand(UINT id, TCommandSource) override {
+        Log->push_back("command " + std::to_string(id));
+        if (id == 102) CloseWindow(); // destroys this object
     }
-    void WMSize(TMessage& m) {
-        Log->push_back("size " + std::to_string(LOWORD(m.LParam)) + "x" +
-                       std::to_string(HIWORD(m.LParam)));
+    void WMSize(TSizeState, int16_t width, int16_t height) override {
+        Log->push_back("size " + std::to_string(width) + "x" + std::to_string(height));
     }
-    void WMDestroy(TMessage& m) {
+    void WMDestroy() override {
         Log->push_back("destroy");
-        DefaultProcessing(m);
+        TWnd::WMDestroy();
     }
-    void WMMouseMove(TMessage& m) {
-        Log->push_back("move " + std::to_string(int16_t(LOWORD(m.LParam))) + "," +
-                       std::to_string(int16_t(HIWORD(m.LParam))));
+    void WMMouseMove(const TPointer& p) override {
+        Log->push_back("move " + std::to_string(p.At.x) + "," + std::to_string(p.At.y));
     }
     std::vector<std::string>* Log;
     bool AllowClose = true;

@@ -1,11 +1,11 @@
-// Timers through the headless backend, whose clock the tests move on: when WM_TIMER
-// comes, in what order, and what ends a timer.
+// Timers through the headless backend, whose clock the tests move on: when the timer hook
+// runs, in what order, and what ends a timer.
 #include "platform/timers.h"
 
 #include "platform/dialogs.h"
 #include "platform/headless.h"
-#include "platform/messages.h"
 #include "platform/noting.h"
+#include "platform/queue.h"
 #include "platform/resources.h"
 
 #include <functional>
@@ -19,20 +19,16 @@ using namespace test_windows;
 
 class TimersTest : public HeadlessTest {};
 
-// A window that notes each WM_TIMER as "id@clock" (and each command as "cN") in a shared
+// A window that notes each timer as "id@clock" (and each command as "cN") in a shared
 // log, and runs what a test asks for on a timer.
 class TTicking : public TWnd {
   public:
-    explicit TTicking(std::vector<std::string>* log) : TWnd(nullptr, "t"), Log(log) {
-        Respond(WM_TIMER, &TTicking::WMTimer);
-        Respond(WM_COMMAND, &TTicking::WMCommand);
-        Create();
+    explicit TTicking(std::vector<std::string>* log) : TWnd(nullptr, "t"), Log(log) { Create(); }
+    void WMTimer(UINT id) override {
+        Log->push_back(Name + std::to_string(id) + "@" + std::to_string(headless::Clock()));
+        if (auto it = OnTimer.find(id); it != OnTimer.end()) it->second();
     }
-    void WMTimer(TMessage& m) {
-        Log->push_back(Name + std::to_string(m.WParam) + "@" + std::to_string(headless::Clock()));
-        if (auto it = OnTimer.find(m.WParam); it != OnTimer.end()) it->second();
-    }
-    void WMCommand(TMessage& m) { Log->push_back("c" + std::to_string(m.WParam)); }
+    void WMCommand(UINT id, TCommandSource) override { Log->push_back("c" + std::to_string(id)); }
     std::vector<std::string>* Log;
     std::string Name;
     std::map<int, std::function<void()>> OnTimer;
@@ -86,7 +82,7 @@ TEST_F(TimersTest, SettingATimerAgainStartsItAfreshWithItsNewPeriod) {
 TEST_F(TimersTest, WhatAHandlerPostsIsHandledBeforeTheNextTimer) {
     TLog log;
     TTicking w(&log);
-    w.OnTimer[1] = [&] { PostMessage(&w, WM_COMMAND, 5, 0); };
+    w.OnTimer[1] = [&] { PostCommand(&w, 5); };
     SetTimer(&w, 1, 10);
     SetTimer(&w, 2, 15);
     headless::AdvanceClock(20);
@@ -139,12 +135,9 @@ TEST_F(TimersTest, ADialogsTimersEndWithIt) {
     // A dialog that sets a timer as it starts; the headless backend ends it at once.
     class TTimed : public TDialog {
       public:
-        TTimed() : TDialog(nullptr, "TIMED") {
-            Respond(WM_INITDIALOG, &TTimed::WMInitDialog);
-            Respond(WM_TIMER, &TTimed::WMTimer);
-        }
-        void WMInitDialog(TMessage&) { SetTimer(this, 1, 10); }
-        void WMTimer(TMessage&) { ++Ticks; }
+        TTimed() : TDialog(nullptr, "TIMED") {}
+        void SetupWindow() override { SetTimer(this, 1, 10); }
+        void WMTimer(UINT) override { ++Ticks; }
         int Ticks = 0;
     };
     RegisterDialogTemplate("TIMED", TDialogTemplate{});

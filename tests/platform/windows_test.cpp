@@ -4,8 +4,8 @@
 
 #include "platform/application.h"
 #include "platform/headless.h"
-#include "platform/messages.h"
 #include "platform/noting.h"
+#include "platform/queue.h"
 
 #include <algorithm>
 #include <string>
@@ -23,22 +23,22 @@ TEST_F(WindowsTest, WindowLifeFromSetupToTheEndOfTheLoop) {
     app.InitInstance();
     HWND w = app.MainWindow;
     ASSERT_TRUE(IsWindow(w));
-    // Set-up runs before the window's first size message; showing invalidates it all.
+    // Set-up runs before the window's first size hook; showing invalidates it all.
     EXPECT_EQ(log, (std::vector<std::string>{"setup", "size 640x480"}));
-    PumpMessages();
+    RunPosted();
     EXPECT_EQ(log.back(), "paint 0,0,640,480");
 
     // A window that may not close stays.
     static_cast<TNoting*>(w)->AllowClose = false;
-    SendMessage(w, WM_COMMAND, 102, 0);
+    SendCommand(w, 102);
     ASSERT_TRUE(IsWindow(w));
     static_cast<TNoting*>(w)->AllowClose = true;
 
     log.clear();
-    SendMessage(w, WM_COMMAND, 102, 0);
+    SendCommand(w, 102);
     EXPECT_FALSE(IsWindow(w));
     EXPECT_EQ(app.MainWindow, nullptr);
-    // The destructor comes first, then the destroy handler, then the loop ends.
+    // The destructor comes first, then the destroy hook, then the loop ends.
     EXPECT_EQ(log, (std::vector<std::string>{"command 102", "destructor", "destroy"}));
     EXPECT_EQ(app.MessageLoop(), 0);
 }
@@ -51,8 +51,8 @@ TEST_F(WindowsTest, OnlyTheMainWindowEndsTheLoopWhenDestroyed) {
         TNoting other(&log);
         other.Create();
     }
-    PostMessage(app.MainWindow, WM_COMMAND, 7, 0);
-    EXPECT_TRUE(PumpMessages()); // no quit: the other window was not the main one
+    PostCommand(app.MainWindow, 7);
+    EXPECT_TRUE(RunPosted()); // no quit: the other window was not the main one
     EXPECT_NE(std::find(log.begin(), log.end(), "command 7"), log.end());
 }
 
@@ -61,7 +61,7 @@ TEST_F(WindowsTest, ResizeKeepsTheSurfaceAndInvalidatesWhatIsNew) {
     TNoting w(&log);
     w.Create();
     w.Show(SW_SHOWNORMAL);
-    PumpMessages();
+    RunPosted();
     HDC dc = GetDC(&w);
     HBRUSH red = CreateSolidBrush(RGB(255, 0, 0));
     FillRect(dc, RECT{0, 0, 10, 10}, red);
@@ -73,7 +73,7 @@ TEST_F(WindowsTest, ResizeKeepsTheSurfaceAndInvalidatesWhatIsNew) {
     GetWindowRect(&w, before);
     SetWindowPos(&w, nullptr, 0, 0, before.right - before.left + 100, before.bottom - before.top,
                  SWP_NOMOVE | SWP_NOZORDER);
-    PumpMessages();
+    RunPosted();
     EXPECT_EQ(log, (std::vector<std::string>{"size 740x480", "paint 640,0,740,480"}));
     EXPECT_EQ(w.Surface.Bits->At(5, 5), 0xFF0000u);
     RECT client;
@@ -102,7 +102,7 @@ TEST_F(WindowsTest, ClientAndScreenCoordinatesMeetAtTheClientOrigin) {
 TEST_F(WindowsTest, TheStatusLineTakesItsHeightFromTheClientArea) {
     std::vector<std::string> log;
     TNoting w(&log);
-    // Set before the element is made: the first size message knows it.
+    // Set before the element is made: the first size hook knows it.
     EXPECT_TRUE(ShowStatusLine(&w, true));
     EXPECT_TRUE(SetStatusText(&w, "Deal 12\tCards left: 40"));
     w.Create();
@@ -113,7 +113,7 @@ TEST_F(WindowsTest, TheStatusLineTakesItsHeightFromTheClientArea) {
 
     log.clear();
     ShowStatusLine(&w, false);
-    ShowStatusLine(&w, false); // no change, no message
+    ShowStatusLine(&w, false); // no change, no size
     SetStatusText(&w, "Won");  // neither
     ShowStatusLine(&w, true);
     EXPECT_EQ(log, (std::vector<std::string>{"size 640x" + std::to_string(fullH),

@@ -2,8 +2,8 @@
 #include "platform/qt/convert.h"
 
 #include "platform/encoding.h"
+#include "platform/input.h"
 #include "platform/keys.h"
-#include "platform/messages.h"
 #include "platform/windows.h"
 
 #include <QGuiApplication>
@@ -90,18 +90,16 @@ void SetModifierState(Qt::KeyboardModifiers m) {
     SetKeyState(VK_MENU, m & Qt::AltModifier);
 }
 
-WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers m) {
-    WPARAM w = 0;
-    if (buttons & Qt::LeftButton) w |= MK_LBUTTON;
-    if (buttons & Qt::RightButton) w |= MK_RBUTTON;
-    if (m & Qt::ShiftModifier) w |= MK_SHIFT;
-    if (m & Qt::ControlModifier) w |= MK_CONTROL;
-    return w;
-}
-
-LPARAM PointParam(const QPointF& p, double ratio) {
-    return MAKELPARAM(Clamp16(int(std::floor(p.x() * ratio))),
-                      Clamp16(int(std::floor(p.y() * ratio))));
+TPointer PointerOf(const QPointF& p, Qt::MouseButtons buttons, Qt::KeyboardModifiers m,
+                   double ratio) {
+    TPointer pointer;
+    pointer.At =
+        POINT{Clamp16(int(std::floor(p.x() * ratio))), Clamp16(int(std::floor(p.y() * ratio)))};
+    pointer.Left = buttons & Qt::LeftButton;
+    pointer.Right = buttons & Qt::RightButton;
+    pointer.Shift = m & Qt::ShiftModifier;
+    pointer.Control = m & Qt::ControlModifier;
+    return pointer;
 }
 
 double ScreenRatio() {

@@ -3,6 +3,7 @@
 #pragma once
 #include "platform/gdi.h"
 #include "platform/types.h"
+#include "platform/windows.h"
 
 #include <QColor>
 #include <QImage>
@@ -30,11 +31,10 @@ QImage ToImage(const TBitmap* b);
 // The key state of Shift, Control and Alt as the modifiers of a Qt event say.
 void SetModifierState(Qt::KeyboardModifiers m);
 
-// The MK_ flags of a mouse message for the buttons and modifiers of a Qt event.
-WPARAM MouseKeys(Qt::MouseButtons buttons, Qt::KeyboardModifiers m);
-
-// The lParam of a mouse message: the point p of Qt's pixels in whole device pixels.
-LPARAM PointParam(const QPointF& p, double ratio = 1.0);
+// A pointer event at the point p of Qt's pixels, in whole device pixels, with the buttons
+// and modifiers of a Qt event.
+TPointer PointerOf(const QPointF& p, Qt::MouseButtons buttons, Qt::KeyboardModifiers m,
+                   double ratio = 1.0);
 
 // ---- Device pixels ----
 //

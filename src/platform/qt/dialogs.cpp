@@ -4,8 +4,8 @@
 #include "platform/qt/dialogs.h"
 
 #include "platform/dialogs.h"
+#include "platform/input.h"
 #include "platform/messagebox.h"
-#include "platform/messages.h"
 #include "platform/qt/convert.h"
 #include "platform/resources.h"
 
@@ -36,7 +36,7 @@ class TQtDialog final : public QDialog {
   public:
     TQtDialog(TDialog& dialog, QWidget* parent) : QDialog(parent), Dialog(dialog) {}
     void Command(int id) {
-        SendMessage(&Dialog, WM_COMMAND, WPARAM(id), 0);
+        Dialog.WMCommand(UINT(id), TCommandSource::Control);
         if (Dialog.Ended) done(Dialog.Result);
     }
     void reject() override { Command(IDCANCEL); }

@@ -5,8 +5,8 @@
 #include "platform/qt/fastpath.h"
 
 #include "platform/clicks.h"
+#include "platform/input.h"
 #include "platform/keys.h"
-#include "platform/messages.h"
 #include "platform/pacing.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/peer.h"
@@ -38,10 +38,15 @@ QWidget* ClientHolder(TPeer* peer) {
     return peer->Client->windowHandle() ? static_cast<QWidget*>(peer->Client) : peer->Top;
 }
 
-// The MK_ flags of the buttons and keys an X pointer event says were held.
-WPARAM MotionKeys(const x11::TMotion& m) {
-    return (m.Left ? MK_LBUTTON : 0) | (m.Right ? MK_RBUTTON : 0) | (m.Shift ? MK_SHIFT : 0) |
-           (m.Control ? MK_CONTROL : 0);
+// A pointer event at (x, y) with the buttons and keys an X pointer event says were held.
+TPointer PointerAt(const x11::TMotion& m, int x, int y) {
+    TPointer p;
+    p.At = POINT{Clamp16(x), Clamp16(y)};
+    p.Left = m.Left;
+    p.Right = m.Right;
+    p.Shift = m.Shift;
+    p.Control = m.Control;
+    return p;
 }
 
 // Reads the own pointer connection (see x11::TakePointer) when its socket has data.
@@ -70,28 +75,30 @@ void HandOn(const x11::TPointerEvent& e) {
     if (!peer || !IsWindow(peer->Window)) return;
     // Behind a modal dialog the table takes no input, as with Qt's own events.
     if (QApplication::activeModalWidget() || QApplication::activePopupWidget()) return;
-    UINT message = WM_MOUSEMOVE;
-    WPARAM keys = MotionKeys(e.At);
-    // The state is the one before the event; the message's is the one after it.
-    const WPARAM button = e.Button == 1 ? MK_LBUTTON : e.Button == 3 ? MK_RBUTTON : 0;
-    if (e.Kind != x11::TPointerEvent::Motion) {
-        if (!button) return;
-        const bool press = e.Kind == x11::TPointerEvent::Press;
-        message = press ? (e.Button == 1 ? WM_LBUTTONDOWN : WM_RBUTTONDOWN)
-                        : (e.Button == 1 ? WM_LBUTTONUP : WM_RBUTTONUP);
-        // Every press counts (one of the other button ends a double click); the second
-        // press of a left one is reported as such, as Qt's route does.
-        if (press) {
-            const bool second = DoubleClick(e, peer);
-            if (second && e.Button == 1) message = WM_LBUTTONDBLCLK;
-        }
-        keys = press ? keys | button : keys & ~button;
-        SetKeyState(VK_SHIFT, e.At.Shift);
-        SetKeyState(VK_CONTROL, e.At.Control);
-        if (press) peer->Client->setFocus(Qt::MouseFocusReason);
+    TPointer pointer = PointerAt(e.At, e.At.X, e.At.Y);
+    if (e.Kind == x11::TPointerEvent::Motion) {
+        DeliverPointer(peer->Window, TPointerAction::Move, pointer);
+        return;
     }
-    DeliverInput(peer->Window, message, keys, MAKELPARAM(Clamp16(e.At.X), Clamp16(e.At.Y)));
-    if (message != WM_MOUSEMOVE) FollowPointerEverywhere();
+    if (e.Button != 1 && e.Button != 3) return;
+    const bool press = e.Kind == x11::TPointerEvent::Press, left = e.Button == 1;
+    // Every press counts (one of the other button ends a double click); the second press
+    // of a left one is reported as such, as Qt's route does.
+    const bool second = press && DoubleClick(e, peer);
+    // The buttons held are those before the event; the hook is told those after it.
+    (left ? pointer.Left : pointer.Right) = press;
+    SetKeyState(VK_SHIFT, e.At.Shift);
+    SetKeyState(VK_CONTROL, e.At.Control);
+    if (press) peer->Client->setFocus(Qt::MouseFocusReason);
+    // No window takes the right button's release.
+    if (press || left)
+        DeliverPointer(peer->Window,
+                       !press   ? TPointerAction::LeftUp
+                       : !left  ? TPointerAction::RightDown
+                       : second ? TPointerAction::LeftDoubleClick
+                                : TPointerAction::LeftDown,
+                       pointer);
+    FollowPointerEverywhere();
 }
 
 // The own connection's moves, paced to the screen's frames (see TMovePacer), and the
@@ -175,7 +182,7 @@ class TMotionFilter final : public QAbstractNativeEventFilter {
         const bool hovering =
             peer->PointerInside && !m.AnyButton && peer->Client->rect().contains(at);
         if (!captured && !hovering) return false;
-        DeliverInput(peer->Window, WM_MOUSEMOVE, MotionKeys(m), PointParam(at));
+        DeliverPointer(peer->Window, TPointerAction::Move, PointerAt(m, at.x(), at.y()));
         return true;
     }
 };

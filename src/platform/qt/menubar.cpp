@@ -3,9 +3,9 @@
 
 #include "platform/gdi.h"
 #include "platform/menus.h"
-#include "platform/messages.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/peer.h"
+#include "platform/queue.h"
 #include "platform/screen.h"
 #include "platform/windows.h"
 
@@ -129,9 +129,9 @@ class TMenuRow final : public QWidget {
     void Choose(int i) {
         if (i < 0 || i >= int(Cells.size()) || !Cells[size_t(i)].Enabled) return;
         const UINT id = Cells[size_t(i)].Id;
-        // The menus close first; the command comes through the message queue.
+        // The menus close first; the command comes through the queue.
         while (QWidget* popup = QApplication::activePopupWidget()) popup->close();
-        PostMessage(Window, WM_COMMAND, WPARAM(id), 0);
+        PostCommand(Window, id, TCommandSource::Menu);
     }
 
     HWND Window;
@@ -233,9 +233,9 @@ void FillMenu(QMenu* target, QMenuBar* bar, HWND window, HMENU menu, int depth) 
                 action->setChecked(true);
             }
             const UINT id = item.Id;
-            // The command comes through the message queue, once the menu has closed.
+            // The command comes through the queue, once the menu has closed.
             QObject::connect(action, &QAction::triggered, action,
-                             [window, id] { PostMessage(window, WM_COMMAND, WPARAM(id), 0); });
+                             [window, id] { PostCommand(window, id, TCommandSource::Menu); });
             AddAction(target, bar, action);
         }
     }

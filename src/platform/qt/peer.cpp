@@ -1,10 +1,10 @@
-// The window peers (see peer.h). Input goes to the services as the messages the desktop's
-// events stand for; after a press, a release or a key the pointer's fast path is asked
+// The window peers (see peer.h). Input goes to the windows' hooks through the services
+// (platform/input.h); after a press, a release or a key the pointer's fast path is asked
 // again whether it follows every move (fastpath.h).
 #include "platform/qt/peer.h"
 
+#include "platform/input.h"
 #include "platform/keys.h"
-#include "platform/messages.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/fastpath.h"
 #include "platform/qt/x11.h"
@@ -159,34 +159,35 @@ void TClient::resizeEvent(QResizeEvent*) {
     Report(Peer);
 }
 
-void TClient::Mouse(UINT message, QMouseEvent* e) {
+void TClient::Mouse(TPointerAction action, QMouseEvent* e) {
     QtInputDelivered();
     if (HWND w = Window())
-        DeliverInput(w, message, MouseKeys(e->buttons(), e->modifiers()),
-                     PointParam(e->position(), ClientRatio(Peer)));
+        DeliverPointer(w, action,
+                       PointerOf(e->position(), e->buttons(), e->modifiers(), ClientRatio(Peer)));
     FollowPointerEverywhere();
 }
 
 void TClient::mousePressEvent(QMouseEvent* e) {
     SetModifierState(e->modifiers());
-    if (e->button() == Qt::LeftButton) Mouse(WM_LBUTTONDOWN, e);
-    if (e->button() == Qt::RightButton) Mouse(WM_RBUTTONDOWN, e);
+    if (e->button() == Qt::LeftButton) Mouse(TPointerAction::LeftDown, e);
+    if (e->button() == Qt::RightButton) Mouse(TPointerAction::RightDown, e);
 }
 
 void TClient::mouseDoubleClickEvent(QMouseEvent* e) {
     SetModifierState(e->modifiers());
-    if (e->button() == Qt::LeftButton) Mouse(WM_LBUTTONDBLCLK, e);
-    if (e->button() == Qt::RightButton) Mouse(WM_RBUTTONDOWN, e);
+    if (e->button() == Qt::LeftButton) Mouse(TPointerAction::LeftDoubleClick, e);
+    if (e->button() == Qt::RightButton) Mouse(TPointerAction::RightDown, e);
 }
 
 void TClient::mouseMoveEvent(QMouseEvent* e) {
-    Mouse(WM_MOUSEMOVE, e);
+    Mouse(TPointerAction::Move, e);
 }
 
 void TClient::mouseReleaseEvent(QMouseEvent* e) {
     SetModifierState(e->modifiers());
-    if (e->button() == Qt::LeftButton) Mouse(WM_LBUTTONUP, e);
-    if (e->button() == Qt::RightButton) Mouse(WM_RBUTTONUP, e);
+    if (e->button() == Qt::LeftButton) Mouse(TPointerAction::LeftUp, e);
+    // No window takes the right button's release; the fast path is asked again all the same.
+    if (e->button() == Qt::RightButton) FollowPointerEverywhere();
     QtInputDelivered();
 }
 
@@ -206,13 +207,11 @@ void TClient::keyPressEvent(QKeyEvent* e) {
     FollowPointerEverywhere();
 }
 
-// Alt, F10 and keys with Alt held belong to the system (the menu bar), as on the platform
-// the program comes from: they arrive as system keys, which the table's key handlers do
-// not take.
+// Alt, F10 and keys with Alt held belong to the system (the menu bar): they reach the
+// accelerators but not the table's key hooks.
 namespace {
-UINT KeyMessage(uint16_t vk, Qt::KeyboardModifiers modifiers, bool down) {
-    const bool system = vk == VK_MENU || vk == VK_F10 || (modifiers & Qt::AltModifier);
-    return down ? (system ? WM_SYSKEYDOWN : WM_KEYDOWN) : (system ? WM_SYSKEYUP : WM_KEYUP);
+bool SystemKey(uint16_t vk, Qt::KeyboardModifiers modifiers) {
+    return vk == VK_MENU || vk == VK_F10 || (modifiers & Qt::AltModifier);
 }
 } // namespace
 
@@ -222,16 +221,16 @@ void TClient::KeyDown(QKeyEvent* e) {
     SetModifierState(e->modifiers());
     const uint16_t vk = VirtualKey(e->key());
     bool translated = false;
-    if (vk) translated = DeliverInput(w, KeyMessage(vk, e->modifiers(), true), vk, 1);
+    if (vk) translated = DeliverKey(w, vk, true, SystemKey(vk, e->modifiers()));
     if (translated || !IsWindow(w)) return;
-    // The character of the key, as the message loop's translation gives it.
+    // The character of the key, as the desktop's translation gives it.
     int code = 0;
     const QString text = e->text();
     if (text.size() == 1 && text[0].unicode() < 256) code = text[0].unicode();
     if (!code && (e->modifiers() & Qt::ControlModifier) && e->key() >= Qt::Key_A &&
         e->key() <= Qt::Key_Z)
         code = 1 + (e->key() - Qt::Key_A);
-    if (code) DeliverInput(w, WM_CHAR, WPARAM(code), 1);
+    if (code) DeliverChar(w, uint16_t(code));
 }
 
 void TClient::keyReleaseEvent(QKeyEvent* e) {
@@ -244,7 +243,7 @@ void TClient::keyReleaseEvent(QKeyEvent* e) {
     if (!w) return;
     SetModifierState(e->modifiers());
     if (const uint16_t vk = VirtualKey(e->key()))
-        DeliverInput(w, KeyMessage(vk, e->modifiers(), false), vk, 1);
+        DeliverKey(w, vk, false, SystemKey(vk, e->modifiers()));
     FollowPointerEverywhere();
 }
 
@@ -263,9 +262,9 @@ bool TClient::event(QEvent* e) {
 // ---- The top-level window ----
 
 void TTop::closeEvent(QCloseEvent* e) {
-    // The window object decides: WM_CLOSE asks it, and it destroys the element.
+    // The window object decides whether it closes, and destroys the element.
     e->ignore();
-    if (Peer && IsWindow(Peer->Window)) SendMessage(Peer->Window, WM_CLOSE, 0, 0);
+    if (Peer && IsWindow(Peer->Window)) Peer->Window->CloseWindow();
 }
 
 void TTop::moveEvent(QMoveEvent*) {

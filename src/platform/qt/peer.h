@@ -1,9 +1,10 @@
 // The window peers: each window of the services with an element has one, a QMainWindow
-// (TTop) whose central widget (TClient) shows the window's client surface and turns the
-// desktop's input into messages. The services keep every state; a peer only mirrors it
+// (TTop) whose central widget (TClient) shows the window's client surface and hands the
+// desktop's input to the window's hooks. The services keep every state; a peer only mirrors it
 // on screen.
 #pragma once
 #include "platform/handles.h"
+#include "platform/input.h"
 #include "platform/types.h"
 
 #include <QLabel>
@@ -80,9 +81,9 @@ class TClient final : public QWidget {
 
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent*) override;
-    void Mouse(UINT message, QMouseEvent* e);
+    void Mouse(TPointerAction action, QMouseEvent* e);
     void mousePressEvent(QMouseEvent* e) override;
-    // The second press of a left double click is WM_LBUTTONDBLCLK; of the right, a press.
+    // The second press of a left double click is a double click; of the right, a press.
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

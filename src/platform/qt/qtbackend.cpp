@@ -5,7 +5,7 @@
 
 #include "platform/dialogs.h"
 #include "platform/endsignals.h"
-#include "platform/messages.h"
+#include "platform/input.h"
 #include "platform/presentation.h"
 #include "platform/qt/convert.h"
 #include "platform/qt/dialogs.h"
@@ -13,6 +13,7 @@
 #include "platform/qt/menubar.h"
 #include "platform/qt/peer.h"
 #include "platform/qt/x11.h"
+#include "platform/queue.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 #include "platform/timers.h"
@@ -262,7 +263,7 @@ class TQtBackend final : public TPresentation {
             qApp,
             [this] {
                 PumpScheduled = false;
-                PumpMessages();
+                RunPosted();
                 FollowPointerEverywhere();
             },
             Qt::QueuedConnection);
@@ -326,7 +327,7 @@ std::unique_ptr<TQtBackend>& Backend() {
 }
 
 // Closes what is open over the main windows (popups, then modal dialogs, whose loops
-// must end first), then sends each top-level window WM_CLOSE.
+// must end first), then closes each top-level window as its close button does.
 void CloseForSignal() {
     if (QWidget* popup = QApplication::activePopupWidget()) {
         popup->close();
@@ -343,7 +344,7 @@ void CloseForSignal() {
     }
     const std::vector<TPeer*> peers = Peers();
     for (TPeer* p : peers)
-        if (p->Top && IsWindow(p->Window)) SendMessage(p->Window, WM_CLOSE, 0, 0);
+        if (p->Top && IsWindow(p->Window)) p->Window->CloseWindow();
 }
 
 std::unique_ptr<QSocketNotifier>& SignalNotifier() {
@@ -370,7 +371,7 @@ void UnwatchEndSignals() {
 } // namespace
 
 void Install() {
-    // Closing the last window is not the end of the run: WM_DESTROY of the main window is.
+    // Closing the last window is not the end of the run: destroying the main window is.
     QApplication::setQuitOnLastWindowClosed(false);
     Backend() = std::make_unique<TQtBackend>();
     SetPresentation(Backend().get());

@@ -18,11 +18,11 @@
 
 namespace {
 
-// A window that counts the key releases it is sent.
+// A window that counts the key releases it is told.
 class TKeyUps : public TWnd {
   public:
-    TKeyUps() : TWnd(nullptr, "keys") { Respond(WM_KEYUP, &TKeyUps::WMKeyUp); }
-    void WMKeyUp(TMessage&) { ++KeyUps; }
+    TKeyUps() : TWnd(nullptr, "keys") {}
+    void WMKeyUp(const TKey&) override { ++KeyUps; }
     int KeyUps = 0;
 };
 

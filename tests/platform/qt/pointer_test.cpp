@@ -3,7 +3,8 @@
 // QT_SCALE_FACTOR=2).
 #include "platform/qt/peer.h"
 
-#include "platform/messages.h"
+#include "platform/input.h"
+#include "platform/queue.h"
 #include "platform/windows.h"
 
 #include <gtest/gtest.h>
@@ -25,20 +26,19 @@ class TPresses : public TWnd {
         Attr.Y = 80;
         Attr.W = 400;
         Attr.H = 300;
-        for (UINT m : {WM_LBUTTONDOWN, WM_LBUTTONUP, WM_LBUTTONDBLCLK}) Respond(m, &TPresses::Note);
     }
     ~TPresses() override { Destroy(); }
-    void Note(TMessage& m) {
-        const char* name = m.Message == WM_LBUTTONDOWN ? "down"
-                           : m.Message == WM_LBUTTONUP ? "up"
-                                                       : "double";
-        Log.push_back(std::string(name) + " " + std::to_string(int16_t(LOWORD(m.LParam))) + "," +
-                      std::to_string(int16_t(HIWORD(m.LParam))));
+    void WMLButtonDown(const TPointer& p) override { Note("down", p); }
+    void WMLButtonUp(const TPointer& p) override { Note("up", p); }
+    void WMLButtonDblClk(const TPointer& p) override { Note("double", p); }
+    void Note(const char* name, const TPointer& p) {
+        Log.push_back(std::string(name) + " " + std::to_string(p.At.x) + "," +
+                      std::to_string(p.At.y));
     }
     std::vector<std::string> Log;
 };
 
-// Runs the event loop until the window has noted n messages, or two seconds have passed.
+// Runs the event loop until the window has noted n events, or two seconds have passed.
 void WaitFor(const TPresses& w, size_t n) {
     QElapsedTimer clock;
     clock.start();
@@ -65,7 +65,7 @@ POINT ShowAndPoint(TPresses& w, int x, int y) {
     return at;
 }
 
-TEST(QtPointerTest, TheSecondPressOfADoubleClickIsADoubleClickMessage) {
+TEST(QtPointerTest, TheSecondPressOfADoubleClickIsADoubleClick) {
     TPresses w;
     ShowAndPoint(w, 30, 40);
     ASSERT_EQ(std::system("xdotool click --repeat 2 --delay 60 1"), 0);

@@ -1,10 +1,11 @@
-// The message queue and input through the headless backend: the pointer, the
-// accelerators, the key state and the cursor.
-#include "platform/messages.h"
+// Input through the headless backend: the pointer, the accelerators, the key state and
+// the cursor.
+#include "platform/input.h"
 
 #include "platform/headless.h"
 #include "platform/keys.h"
 #include "platform/noting.h"
+#include "platform/queue.h"
 #include "platform/resources.h"
 #include "platform/screen.h"
 
@@ -15,20 +16,20 @@ namespace {
 
 using namespace test_windows;
 
-class MessagesTest : public HeadlessTest {};
+class InputTest : public HeadlessTest {};
 
-TEST_F(MessagesTest, SetCursorPosPostsAMoveToTheCaptureOrTheWindowUnderIt) {
+TEST_F(InputTest, SetCursorPosPostsAMoveToTheCaptureOrTheWindowUnderIt) {
     std::vector<std::string> log;
     TNoting w(&log);
     w.Create();
     w.Show(SW_SHOWNORMAL);
     SetWindowPos(&w, nullptr, 100, 50, 300, 200, SWP_NOZORDER);
-    PumpMessages();
+    RunPosted();
     log.clear();
     const int ox = 100 + headless::FrameLeft, oy = 50 + headless::FrameTop;
     SetCursorPos(ox + 10, oy + 20);
     EXPECT_TRUE(log.empty()); // posted, not sent
-    PumpMessages();
+    RunPosted();
     EXPECT_EQ(log, (std::vector<std::string>{"move 10,20"}));
     POINT at;
     GetCursorPos(at);
@@ -37,23 +38,25 @@ TEST_F(MessagesTest, SetCursorPosPostsAMoveToTheCaptureOrTheWindowUnderIt) {
     // Outside the window nothing arrives, unless the window holds the capture.
     log.clear();
     SetCursorPos(5, 5);
-    PumpMessages();
+    RunPosted();
     EXPECT_TRUE(log.empty());
     EXPECT_EQ(SetCapture(&w), nullptr);
     EXPECT_EQ(GetCapture(), &w);
     SetCursorPos(5, 5);
-    PumpMessages();
+    RunPosted();
     EXPECT_EQ(log, (std::vector<std::string>{"move " + std::to_string(5 - ox) + "," +
                                              std::to_string(5 - oy)}));
     // The desktop's own report of the same point is not handed on again.
     log.clear();
-    DeliverInput(&w, WM_MOUSEMOVE, 0, MAKELPARAM(int16_t(5 - ox), int16_t(5 - oy)));
+    TPointer echo;
+    echo.At = POINT{int16_t(5 - ox), int16_t(5 - oy)};
+    DeliverPointer(&w, TPointerAction::Move, echo);
     EXPECT_TRUE(log.empty());
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-TEST_F(MessagesTest, AcceleratorsMatchTheirKeyAndExactlyTheirModifiers) {
+TEST_F(InputTest, AcceleratorsMatchTheirKeyAndExactlyTheirModifiers) {
     std::vector<std::string> log;
     TNotingApp app(&log);
     app.InitInstance();
@@ -66,29 +69,31 @@ TEST_F(MessagesTest, AcceleratorsMatchTheirKeyAndExactlyTheirModifiers) {
     app.HAccTable = LoadAccelerators(ProgramInstance(), "test");
     ASSERT_NE(app.HAccTable, nullptr);
     HWND w = app.MainWindow;
+    enum TInput { Press, Release, Character };
     struct Row {
         bool Shift, Control;
-        UINT Message;
-        WPARAM Key;
-        std::string Expected; // the command sent, or "" when the message goes on
+        TInput Input;
+        uint16_t Key;
+        std::string Expected; // the command sent, or "" when the input goes on
     };
     const Row rows[] = {
-        {false, false, WM_KEYDOWN, 0x71, "command 101"}, // F2
-        {true, false, WM_KEYDOWN, 0x71, ""},             // Shift+F2 is not F2
-        {false, false, WM_KEYDOWN, 0x08, "command 201"}, // Backspace
-        {false, false, WM_CHAR, 18, "command 202"},      // Ctrl+R as its character
-        {false, false, WM_KEYDOWN, 18, ""},              // the same number as a key is no match
-        {false, false, WM_KEYUP, 0x71, ""},
-        {false, true, WM_KEYDOWN, 'Z', "command 201"}, // Ctrl+Z, Undo's second key
-        {true, true, WM_KEYDOWN, 'Z', "command 203"},  // Ctrl+Shift+Z
-        {true, false, WM_KEYDOWN, 'Z', ""},
-        {false, false, WM_KEYDOWN, 'Z', ""},
+        {false, false, Press, 0x71, "command 101"},   // F2
+        {true, false, Press, 0x71, ""},               // Shift+F2 is not F2
+        {false, false, Press, 0x08, "command 201"},   // Backspace
+        {false, false, Character, 18, "command 202"}, // Ctrl+R as its character
+        {false, false, Press, 18, ""},                // the same number as a key is no match
+        {false, false, Release, 0x71, ""},
+        {false, true, Press, 'Z', "command 201"}, // Ctrl+Z, Undo's second key
+        {true, true, Press, 'Z', "command 203"},  // Ctrl+Shift+Z
+        {true, false, Press, 'Z', ""},
+        {false, false, Press, 'Z', ""},
     };
     for (const Row& row : rows) {
         log.clear();
         SetKeyState(VK_SHIFT, row.Shift);
         SetKeyState(VK_CONTROL, row.Control);
-        const bool translated = DeliverInput(w, row.Message, row.Key, 1);
+        const bool translated = row.Input == Character ? DeliverChar(w, row.Key)
+                                                       : DeliverKey(w, row.Key, row.Input == Press);
         // Up again, the key too: 18 is also the Alt key's code.
         for (int k : {int(VK_SHIFT), int(VK_CONTROL), int(row.Key)}) SetKeyState(k, false);
         EXPECT_EQ(translated, !row.Expected.empty()) << row.Key;
@@ -96,20 +101,20 @@ TEST_F(MessagesTest, AcceleratorsMatchTheirKeyAndExactlyTheirModifiers) {
     }
 }
 
-TEST_F(MessagesTest, KeyStateFollowsTheKeysDelivered) {
+TEST_F(InputTest, KeyStateFollowsTheKeysDelivered) {
     std::vector<std::string> log;
     TNoting w(&log);
     w.Create();
     EXPECT_GE(GetKeyState(0x10), 0);
-    DeliverInput(&w, WM_KEYDOWN, 0x10, 1);
+    DeliverKey(&w, 0x10, true);
     EXPECT_LT(GetKeyState(0x10), 0);
-    DeliverInput(&w, WM_KEYUP, 0x10, 1);
+    DeliverKey(&w, 0x10, false);
     EXPECT_GE(GetKeyState(0x10), 0);
     EXPECT_EQ(GetKeyState(-1), 0);
     EXPECT_EQ(GetKeyState(4096), 0);
 }
 
-TEST_F(MessagesTest, CursorsAndScreen) {
+TEST_F(InputTest, CursorsAndScreen) {
     HCURSOR wait = LoadCursor(0, IDC_WAIT);
     ASSERT_NE(wait, nullptr);
     HCURSOR previous = SetCursor(wait);
