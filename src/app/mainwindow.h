@@ -1,5 +1,5 @@
-// The application object and the main window: its menus and commands, its placement and
-// saved settings, its card-set and card-back menus, and its input handlers.
+// The application object and the main window: its menus and commands, its help with play,
+// its pointer and keyboard hooks, the deal's record it shows, and its saved settings.
 #pragma once
 #include "app/assist.h"
 #include "app/commands.h"
@@ -14,8 +14,12 @@
 #include <string>
 #include <vector>
 
+// The caption of the main window, before the game's name.
+constexpr const char* ProgramCaption = "Davav";
 // Capacity of an ITEMn value and of a saved command.
 constexpr int ItemCapacity = 80;
+// The key of the nth item of a menu section: "ITEMn".
+std::string ItemKey(int n);
 // How deep submenus of the Games menu may nest.
 constexpr int MaxGameMenuDepth = 16;
 // The items the Game menu has after its games: Demo, Finish, Choose Deal and Statistics,
@@ -50,16 +54,26 @@ class TInfoDialog : public TDialog {
     using TDialog::TDialog;
 };
 
-// The main window, which shows its table and is the sink of the table's events.
+// The main window, which shows its table and is the sink of the table's events. Its
+// members are defined by job: the frame in mainwindow.cpp, and menus.cpp, commands.cpp,
+// assistance.cpp, input.cpp, status.cpp and settings.cpp.
 class TMainWindow : public TWnd, public TTableEvents {
   public:
     TMainWindow(TWnd* parent, const char* title);
     ~TMainWindow() override;
 
+    // ---- The frame (mainwindow.cpp) ----
     void GetWindowClass(TWndClass& windowClass) override;
-    void SetupWindow() override;
     void Paint(HDC dc, const RECT& invalid) override;
+    void WMSize(TSizeState state, int16_t width, int16_t height) override;
+    void WMTimer(UINT id) override;
+    // The table's events: repaint what changed, show a text in a message box, note a win
+    // (answered once the player's action has ended).
+    void RectsChanged(const RECT& a, const RECT& b) override;
+    void ShowText(const std::string& caption, const std::string& text) override;
+    void Won() override;
 
+    // ---- Menus (menus.cpp) ----
     // Reads [GAMES] FILES and rebuilds the Games menu from [GAMES].
     void BuildGamesMenu();
     // Appends the entries of one section to menu, numbering the games from nextId on.
@@ -69,25 +83,23 @@ class TMainWindow : public TWnd, public TTableEvents {
     // Appends (replace false) or renews (replace true) the card back entry and the status
     // line item that end the Options menu.
     void BuildBackMenu(bool replace);
-
-    // The table's events: repaint what changed, show a text in a message box, note a win
-    // (answered once the player's action has ended).
-    void RectsChanged(const RECT& a, const RECT& b) override;
-    void ShowText(const std::string& caption, const std::string& text) override;
-    void Won() override;
-
-    // The window's hooks.
-    void WMCommand(UINT id, TCommandSource source) override;
+    // The card backs' owner-drawn items: a card's size, and the back with its check mark.
     void WMMeasureItem(TMeasureItem& item) override;
     void WMDrawItem(const TDrawItem& item) override;
+
+    // ---- Commands (commands.cpp) ----
+    void WMCommand(UINT id, TCommandSource source) override;
+
+    // ---- Pointer and keyboard (input.cpp) ----
     void WMLButtonDown(const TPointer& pointer) override;
     void WMMouseMove(const TPointer& pointer) override;
     void WMLButtonUp(const TPointer& pointer) override;
     void WMRButtonDown(const TPointer& pointer) override;
     void WMKeyDown(const TKey& key) override;
     void WMKeyUp(const TKey& key) override;
-    void WMSize(TSizeState state, int16_t width, int16_t height) override;
-    void WMTimer(UINT id) override;
+
+    // ---- Settings (settings.cpp) ----
+    void SetupWindow() override;
 
     TTable Table;
     int16_t GameCommand = 0;
@@ -111,31 +123,47 @@ class TMainWindow : public TWnd, public TTableEvents {
     TDealSession Session;
 
   private:
+    // ---- The frame ----
+    // After every player action: the deal's record, and a win it made.
+    void AfterAction();
+    // Notes where the cards are shown before an action whose moves glide.
+    void BeforeAction();
+    void EndGlide();
+    // Shows what the table's changes since the last time left to show, first drawing the
+    // faces of the program's own cards shown for the first time; after a mere pointer move
+    // no new face can show, and that look is left out.
+    void Flush(bool pointerMove = false);
+    // What is drawn over the table: the hint and the focus frame.
+    TOverlays Overlays() const;
+    // The least client size: none with cards that fit, the table's size with fixed ones.
+    void UpdateMinSize();
+
+    // ---- Menus ----
+    void AddGameItemsFrom(HMENU menu, const std::string& section, int& nextId,
+                          std::vector<std::string>& reading, const std::string& file);
+    std::string GameName(int k);
+    // The Options menu on the menu bar.
+    HMENU OptionsMenu();
+    // Undo and Redo greyed while there is nothing to take back or give back.
+    void UpdateCommands();
+
+    // ---- Commands ----
     bool ChooseGame(int k, int32_t deal = 0);
     bool ChooseCardSet(int k);
     void ChooseBack(int k);
     // Deals anew: deal number deal (0: a fresh number), or the same deal again.
     void NewDeal(int32_t deal);
     void Redeal();
-    void ShowCaption();
-    // After every player action: the deal's record, and a win it made.
-    void AfterAction();
-    bool Finish();
-    // Shows what the table's changes since the last time left to show, first drawing the
-    // faces of the program's own cards shown for the first time; after a mere pointer move
-    // no new face can show, and that look is left out.
-    void Flush(bool pointerMove = false);
-    // Undo and Redo greyed while there is nothing to take back or give back.
-    void UpdateCommands();
-    void AddGameItemsFrom(HMENU menu, const std::string& section, int& nextId,
-                          std::vector<std::string>& reading, const std::string& file);
+    // After every new deal: what belonged to the last one goes.
+    void DealShown();
     // Whether the deal on the table may be left for another: a started, unfinished one is
     // lost then, and the player is asked first (unless they said not to ask again).
     bool AskToLeave();
-    // After every new deal: what belonged to the last one goes.
-    void DealShown();
     void ChooseDeal();
-    void ShowStatistics();
+    void ShowCaption();
+
+    // ---- Help with play (assistance.cpp) ----
+    bool Finish();
     void StartSearch(TSlicedSearch::TPurpose purpose);
     void SearchDone();
     void ShowHint(const TMove& move);
@@ -145,23 +173,26 @@ class TMainWindow : public TWnd, public TTableEvents {
     // After an action that changed the table: when no legal move is left, says so and
     // offers Undo, a new deal and a redeal.
     void CheckNoMoves();
-    void BeforeAction();
-    void EndGlide();
-    void UpdateStatus();
-    void ShowStatus(bool shown);
+
+    // ---- Keyboard play (input.cpp) ----
     // The frame keyboard play draws around the card or pile under its point.
     RECT FocusRect() const;
-    // What is drawn over the table: the hint and the focus frame.
-    TOverlays Overlays() const;
     void MoveFocus(POINT to);
-    // The least client size: none with cards that fit, the table's size with fixed ones.
-    void UpdateMinSize();
+
+    // ---- The deal's record (status.cpp) ----
+    void UpdateStatus();
+    void ShowStatus(bool shown);
+    void ShowWon();
+    void ShowStatistics();
+
+    // ---- Settings ----
     // The saved choice of key, from the settings file, else the program's file, else def.
     std::string ReadSetup(const char* key, const char* def) const;
     // Applies the saved choices at start, falling back to the first card set and game that
     // load when a saved one does not.
     void ApplySavedChoices();
-    std::string GameName(int k);
+    void SaveSettings();
+
     util::TRandom DealNumbers; // fresh deal numbers
     bool PendingWin = false;
     bool CardSetLoaded = false; // the last card-set command loaded its pictures
@@ -182,6 +213,4 @@ class TMainWindow : public TWnd, public TTableEvents {
     // do not let programs move.
     POINT KeyPoint{};
     bool KeyActive = false;
-    // The Options menu on the menu bar.
-    HMENU OptionsMenu();
 };
