@@ -4,6 +4,7 @@
 // rectangles through the off-screen bitmap. The counter "step" is the time per step.
 #include "draw/cardset.h"
 #include "draw/paint.h"
+#include "draw/view.h"
 #include "model/table.h"
 #include "platform/user.h"
 #include "play/pointer.h"
@@ -63,10 +64,11 @@ void Drag(benchmark::State& state, const char* game) {
     TWnd window;
     window.SetClientSize(ClientW, ClientH);
     TTable table;
-    TTableView view(table, &window);
-    table.Events = &view;
+    TView view;
+    TRepainter repainter(table, view, &window);
+    table.Events = &repainter;
     const std::string cards = std::string(DAVAV_PROGRAM_DIR) + "cards/classic.png";
-    if (!LoadCardSet(table, cards.c_str())) {
+    if (!LoadCardSet(view, table, cards.c_str())) {
         state.SkipWithError("the classic card set is missing");
         return;
     }

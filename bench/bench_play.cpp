@@ -3,6 +3,7 @@
 // a pile, or a drag to nowhere), with every move and automatic action it sets off.
 #include "draw/cardset.h"
 #include "draw/paint.h"
+#include "draw/view.h"
 #include "model/position.h"
 #include "model/table.h"
 #include "platform/user.h"
@@ -80,14 +81,15 @@ void RandomPlay(benchmark::State& state) {
     TTable table;
     table.SetCardSize(71, 96);
     TWnd window;
-    TTableView view(table, &window);
+    TView view;
+    TRepainter repainter(table, view, &window);
     if (state.range(0)) {
-        if (!LoadCardSet(table, DAVAV_PROGRAM_DIR "cards/classic.png")) {
+        if (!LoadCardSet(view, table, DAVAV_PROGRAM_DIR "cards/classic.png")) {
             state.SkipWithError("no card set");
             return;
         }
         window.SetClientSize(1600, 1200);
-        table.Events = &view;
+        table.Events = &repainter;
     }
     table.Resize(1600, 1200);
     if (!table.LoadGame(file, "Large")) {
@@ -189,7 +191,8 @@ void RunawayClick(benchmark::State& state) {
                                  .string();
     std::ofstream(file) << "[Runaway]\nA1=0.0,2,,,:>B1,:>B1\nB1=20.0,,,,:>A1\n";
     TTable table;
-    if (!LoadCardSet(table, DAVAV_PROGRAM_DIR "cards/classic.png")) {
+    TView view;
+    if (!LoadCardSet(view, table, DAVAV_PROGRAM_DIR "cards/classic.png")) {
         state.SkipWithError("no card set");
         return;
     }
@@ -202,7 +205,7 @@ void RunawayClick(benchmark::State& state) {
         state.SkipWithError("the game did not load");
         return;
     }
-    TTableView now(table, &window);
+    TRepainter now(table, view, &window);
     TGathered gathered;
     const bool gather = state.range(0) == 1;
     table.Events = gather ? static_cast<TTableEvents*>(&gathered) : &now;
@@ -214,7 +217,7 @@ void RunawayClick(benchmark::State& state) {
         const POINT at = PressPoint(a->Top);
         PointerDown(table, at.x, at.y);
         PointerUp(table, at.x, at.y);
-        if (gather) gathered.Dirty.Flush(table, &window);
+        if (gather) gathered.Dirty.Flush(table, view, &window);
         moves += double(table.ActionMoves);
         state.PauseTiming();
         table.DealGame();

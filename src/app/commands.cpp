@@ -116,7 +116,7 @@ bool TMainWindow::ChooseGame(int k, int32_t deal) {
         NewDeal(deal);
         // Cards that fit the window fit each game anew.
         if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded) {
-            FitDrawnCards(Table, Table.ClientWidth, Table.ClientHeight);
+            FitDrawnCards(View, Table, Table.ClientWidth, Table.ClientHeight);
             InvalidateRect(this, nullptr, false);
         }
     } else {
@@ -206,7 +206,7 @@ bool TMainWindow::ChooseCardSet(int k) {
     if (k == DrawnCardSetCommand) {
         RECT client{};
         GetClientRect(this, client);
-        CardSetLoaded = FitDrawnCards(Table, client.right, client.bottom);
+        CardSetLoaded = FitDrawnCards(View, Table, client.right, client.bottom);
         BuildBackMenu(true);
         InvalidateRect(this, nullptr, false);
         return CardSetLoaded;
@@ -214,7 +214,7 @@ bool TMainWindow::ChooseCardSet(int k) {
     const std::string value =
         profile::ReadString("CARDS", ItemKey(k % 100).c_str(), "", ItemCapacity, DefinitionFile());
     if (!value.empty()) {
-        CardSetLoaded = LoadCardSet(Table, value.substr(0, value.find(',')).c_str());
+        CardSetLoaded = LoadCardSet(View, Table, value.substr(0, value.find(',')).c_str());
         BuildBackMenu(true);
     }
     InvalidateRect(this, nullptr, false);
@@ -226,6 +226,6 @@ void TMainWindow::ChooseBack(int k) {
     CheckMenuItem(bar, UINT(BackCommand), MF_BYCOMMAND | MF_UNCHECKED);
     BackCommand = int16_t(k);
     CheckMenuItem(bar, UINT(k), MF_BYCOMMAND | MF_CHECKED);
-    Table.BackIndex = int16_t(k - BackCellOffset);
+    View.BackIndex = int16_t(k - BackCellOffset);
     InvalidateRect(this, nullptr, false); // the paint draws the back if it is not drawn yet
 }

@@ -48,9 +48,9 @@ void TMainWindow::RectsChanged(const RECT& a, const RECT& b) {
 
 void TMainWindow::Flush(bool pointerMove) {
     if (Dirty.Empty()) return;
-    if (!pointerMove) DrawShownCells(Table);
+    if (!pointerMove) DrawShownCells(View, Table);
     const TOverlays overlays = Overlays();
-    Dirty.Flush(Table, this, &overlays);
+    Dirty.Flush(Table, View, this, &overlays);
 }
 
 void TMainWindow::ShowText(const std::string& caption, const std::string& text) {
@@ -106,9 +106,9 @@ void TMainWindow::GetWindowClass(TWndClass& windowClass) {
 
 void TMainWindow::Paint(HDC dc, const RECT& invalid) {
     Painted = true;
-    DrawShownCells(Table);
+    DrawShownCells(View, Table);
     const TOverlays overlays = Overlays();
-    PaintTable(Table, dc, invalid, &overlays);
+    PaintTable(Table, View, dc, invalid, &overlays);
 }
 
 TOverlays TMainWindow::Overlays() const {
@@ -129,7 +129,7 @@ void TMainWindow::WMSize(TSizeState state, int16_t w, int16_t h) {
     UpdateStatus();
     if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded && !Painted) {
         // Before the first frame nothing has been drawn: the cards fit the window at once.
-        FitDrawnCards(Table, w, h);
+        FitDrawnCards(View, Table, w, h);
         InvalidateRect(this, nullptr, false);
     } else if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded) {
         // The piles follow at once at the card size they have; the cards are drawn anew
@@ -176,7 +176,7 @@ void TMainWindow::WMTimer(UINT id) {
     case FitTimer:
         KillTimer(this, FitTimer);
         if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded) {
-            FitDrawnCards(Table, Table.ClientWidth, Table.ClientHeight);
+            FitDrawnCards(View, Table, Table.ClientWidth, Table.ClientHeight);
             InvalidateRect(this, nullptr, false);
         }
         break;

@@ -6,6 +6,7 @@
 #include "app/session.h"
 #include "draw/glide.h"
 #include "draw/paint.h"
+#include "draw/view.h"
 #include "model/table.h"
 #include "platform/user.h"
 #include "util/random.h"
@@ -102,6 +103,8 @@ class TMainWindow : public TWnd, public TTableEvents {
     void SetupWindow() override;
 
     TTable Table;
+    // The card set the table is shown with, and the back chosen.
+    TView View;
     int16_t GameCommand = 0;
     int16_t CardSetCommand = 0;
     int16_t BackCommand = 0;

@@ -123,7 +123,7 @@ void TMainWindow::BuildBackMenu(bool replace) {
     // The menu ends with the back entry, a separator, the status line and animation items.
     for (int i = 0; replace && i < 4; ++i)
         DeleteMenu(options, UINT(GetMenuItemCount(options) - 1), MF_BYPOSITION);
-    if (Table.Pictures.Strip) {
+    if (View.Pictures.Strip) {
         HMENU backs = CreatePopupMenu();
         AppendMenu(options, MF_POPUP, backs, "&Card back");
         for (int k = FirstBackCommand; k <= LastBackCommand; ++k)
@@ -148,10 +148,10 @@ void TMainWindow::WMDrawItem(const TDrawItem& item) {
     const RECT& r = item.Rect;
     const int16_t cw = Table.CardWidth, ch = Table.CardHeight;
     HDC memory = CreateCompatibleDC(item.DC);
-    if (Table.Pictures.Strip) {
+    if (View.Pictures.Strip) {
         const int cell = int(item.Id) - BackCellOffset;
-        DrawMissingCell(Table, cell);
-        HGDIOBJ previous = SelectObject(memory, Table.Pictures.Strip);
+        DrawMissingCell(View, Table, cell);
+        HGDIOBJ previous = SelectObject(memory, View.Pictures.Strip);
         BitBlt(item.DC, r.right - cw - 2, r.top + 2, cw, ch, memory, cell % StripColumns * cw,
                cell / StripColumns * ch, SRCCOPY);
         if (previous) SelectObject(memory, previous);

@@ -7,6 +7,7 @@
 #include <thread>
 #include <vector>
 
+#include "draw/view.h"
 #include "model/cells.h"
 #include "model/table.h"
 #include "rules/marker.h"
@@ -47,21 +48,19 @@ bool LoadPictures(HMODULE module, TCardPictures& pictures, int& width, int& heig
 
 } // namespace
 
-bool LoadCardSet(TTable& table, const char* name) {
-    if (table.CardLibrary >= HINSTANCE_ERROR) FreeLibrary(table.CardLibrary);
-    table.CardLibrary = 0;
+bool LoadCardSet(TView& view, TTable& table, const char* name) {
+    view.FreeCardLibrary();
     if (name == nullptr) return false;
-    table.CardLibrary = LoadResourceModule(name);
-    if (table.CardLibrary < HINSTANCE_ERROR) return false;
+    view.CardLibrary = LoadResourceModule(name);
+    if (view.CardLibrary < HINSTANCE_ERROR) return false;
 
     TCardPictures loaded;
     int width = 0, height = 0;
-    if (!LoadPictures(table.CardLibrary, loaded, width, height)) {
-        FreeLibrary(table.CardLibrary);
-        table.CardLibrary = 0;
+    if (!LoadPictures(view.CardLibrary, loaded, width, height)) {
+        view.FreeCardLibrary();
         return false;
     }
-    table.Pictures = std::move(loaded);
+    view.Pictures = std::move(loaded);
     table.SetCardSize(int16_t(width), int16_t(height));
     if (table.Piles) {
         table.Piles->Layout();
@@ -77,15 +76,16 @@ namespace {
 // The cells of missing that the table shows: the faces of its face-up cards and the back
 // for the others (the held chain's too), the pictures of its empty piles, and the back
 // chosen.
-std::vector<int> ShownCells(const TTable& table, const std::bitset<CellCount>& missing) {
+std::vector<int> ShownCells(const TTable& table, int16_t back,
+                            const std::bitset<CellCount>& missing) {
     std::bitset<CellCount> shown;
     auto note = [&](int cell) {
         if (cell >= 0 && cell < CellCount) shown.set(size_t(cell));
     };
     auto noteCards = [&](const TCard* c) {
-        for (; c; c = c->Below) note(c->Code > 0 ? CellOfFace(c->Code) : table.BackIndex);
+        for (; c; c = c->Below) note(c->Code > 0 ? CellOfFace(c->Code) : back);
     };
-    note(table.BackIndex);
+    note(back);
     for (const TPile* p = table.Piles; p; p = p->Next) {
         if (p->Flags & Hidden) continue;
         noteCards(p->Top);
@@ -113,7 +113,7 @@ int DrawingThreads() {
 
 } // namespace
 
-bool FitDrawnCards(TTable& table, int16_t clientWidth, int16_t clientHeight) {
+bool FitDrawnCards(TView& view, TTable& table, int16_t clientWidth, int16_t clientHeight) {
     const int16_t oldWidth = table.CardWidth, oldHeight = table.CardHeight;
     const int16_t oldOrigin = table.OriginX;
     // Without a game the cards are of the classic size until one comes to fit them to.
@@ -122,7 +122,7 @@ bool FitDrawnCards(TTable& table, int16_t clientWidth, int16_t clientHeight) {
         table.FitCardSize(clientWidth, clientHeight, DrawnCardAspectWidth, DrawnCardAspectHeight);
     const int16_t height = table.CardHeight;
     int stripW = 0, stripH = 0;
-    TCardPictures& now = table.Pictures;
+    TCardPictures& now = view.Pictures;
     if (now.Drawn && GetBitmapSize(now.Strip, stripW, stripH) && stripW == width * StripColumns &&
         stripH == height * StripRows)
         return true;
@@ -161,16 +161,15 @@ bool FitDrawnCards(TTable& table, int16_t clientWidth, int16_t clientHeight) {
         }
         return keep();
     }
-    if (table.CardLibrary >= HINSTANCE_ERROR) FreeLibrary(table.CardLibrary);
-    table.CardLibrary = 0;
-    table.Pictures = std::move(drawn);
+    view.FreeCardLibrary();
+    view.Pictures = std::move(drawn);
     return true;
 }
 
-bool DrawShownCells(TTable& table) {
-    TCardPictures& pictures = table.Pictures;
+bool DrawShownCells(TView& view, const TTable& table) {
+    TCardPictures& pictures = view.Pictures;
     if (!pictures.Strip || pictures.Missing.none()) return true;
-    const std::vector<int> cells = ShownCells(table, pictures.Missing);
+    const std::vector<int> cells = ShownCells(table, view.BackIndex, pictures.Missing);
     if (cells.empty()) return true;
     if (!cards::DrawCardCells(*pictures.Strip, table.CardWidth, table.CardHeight, cells,
                               DrawingThreads()))
@@ -179,8 +178,8 @@ bool DrawShownCells(TTable& table) {
     return true;
 }
 
-bool DrawMissingCell(TTable& table, int cell) {
-    TCardPictures& pictures = table.Pictures;
+bool DrawMissingCell(TView& view, const TTable& table, int cell) {
+    TCardPictures& pictures = view.Pictures;
     if (cell < 0 || cell >= CellCount || !pictures.Missing[size_t(cell)] || !pictures.Strip)
         return false;
     const int one[] = {cell};

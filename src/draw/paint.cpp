@@ -1,6 +1,7 @@
 #include "draw/paint.h"
 
 #include "draw/glide.h"
+#include "draw/view.h"
 #include "model/cells.h"
 #include "play/pointer.h"
 #include "rules/marker.h"
@@ -14,6 +15,14 @@ namespace {
 inline bool Intersects(int x, int y, int width, int height, const RECT& r) {
     return x < r.right && x + width > r.left && y < r.bottom && y + height > r.top;
 }
+
+// Where the cards are drawn and with what: the destination, the memory DC the pictures are
+// selected into, and the view's pictures and back.
+struct TCanvas {
+    HDC Dest;
+    HDC Pictures;
+    const TView& View;
+};
 
 // The part of one card's picture, of the given card size, that lands on `part` (a
 // rectangle inside the card at (x, y), in the destination's coordinates).
@@ -49,26 +58,25 @@ TCardPart Whole(int x, int y, int width, int height) {
 }
 
 // A card's single picture, for a card set without a strip (none when it is missing).
-HBITMAP PictureOf(const TCard& card) {
-    const TTable& table = *card.Table;
-    return card.Code > 0 ? table.Pictures.Faces[((card.Code - 1) % 52) + 1] : table.Pictures.Back;
+HBITMAP PictureOf(const TCardPictures& pictures, const TCard& card) {
+    return card.Code > 0 ? pictures.Faces[((card.Code - 1) % 52) + 1] : pictures.Back;
 }
 
 // Whether a card is drawn as an opaque copy of its whole rectangle: what it covers of
 // the cards below it is hidden.
-bool Covers(const TCard& card) {
-    return card.Table->Pictures.Strip || PictureOf(card);
+bool Covers(const TCardPictures& pictures, const TCard& card) {
+    return pictures.Strip || PictureOf(pictures, card);
 }
 
-// Copies the part `part` of a card's picture to dest.
-void DrawPart(const TCard& card, HDC dest, HDC pictures, const RECT& part) {
-    const TTable& table = *card.Table;
+// Copies the part `part` of a card's picture to the canvas.
+void DrawPart(const TCanvas& on, const TCard& card, const RECT& part) {
+    const TCardPictures& pictures = on.View.Pictures;
     const TCardPart at{card.X, card.Y, card.Width, card.Height, part};
-    if (table.Pictures.Strip) {
-        const int cell = card.Code > 0 ? CellOfFace(card.Code) : table.BackIndex;
-        CopyCell(dest, pictures, table.Pictures.Strip, cell, at, SRCCOPY);
+    if (pictures.Strip) {
+        const int cell = card.Code > 0 ? CellOfFace(card.Code) : on.View.BackIndex;
+        CopyCell(on.Dest, on.Pictures, pictures.Strip, cell, at, SRCCOPY);
     } else {
-        CopyPicture(dest, pictures, PictureOf(card), at);
+        CopyPicture(on.Dest, on.Pictures, PictureOf(pictures, card), at);
     }
 }
 
@@ -108,13 +116,14 @@ RECT CardRect(const TCard& card) {
 // next over it (or none). A fanned pile's card shows only a strip from under the next:
 // leaving out what would be drawn over at once saves most of a pile's copying, with the
 // same pixels as drawing every card whole.
-void DrawOneCard(const TCard& card, HDC dest, HDC pictures, const RECT& rect, const TCard* cover) {
+void DrawOneCard(const TCanvas& on, const TCard& card, const RECT& rect, const TCard* cover) {
     const RECT visible = Meet(CardRect(card), rect);
     if (visible.left >= visible.right || visible.top >= visible.bottom) return;
     RECT parts[4];
-    const int n = cover && Covers(*cover) ? Around(visible, CardRect(*cover), parts)
-                                          : (parts[0] = visible, 1);
-    for (int i = 0; i < n; ++i) DrawPart(card, dest, pictures, parts[i]);
+    const int n = cover && Covers(on.View.Pictures, *cover)
+                      ? Around(visible, CardRect(*cover), parts)
+                      : (parts[0] = visible, 1);
+    for (int i = 0; i < n; ++i) DrawPart(on, card, parts[i]);
 }
 
 // An empty pile's picture: a cell of the strip or the single blank picture, whole.
@@ -126,18 +135,17 @@ void DrawCell(HDC dest, HDC pictures, HBITMAP strip, int cell, int x, int y, int
 // Piles whose number is at most this are walked through a buffer on the stack.
 constexpr int StackPiles = 64;
 
-} // namespace
-
-// The walk goes down by Below and back up by Above, so a long pile needs no deep
-// recursion.
-void DrawCards(const TCard& card, HDC dest, HDC pictures, const RECT& rect, bool fanned,
-               const TGlide* glide) {
+// One card (fanned: the cards below it first, from the bottom card up), as much as lies
+// in rect. Cards that glide are passed over: they are drawn on their way afterwards. The
+// walk goes down by Below and back up by Above, so a long pile needs no deep recursion.
+void DrawCards(const TCanvas& on, const TCard& card, const RECT& rect, bool fanned,
+               const TGlide* glide = nullptr) {
     auto flying = [glide](const TCard* c) { return glide && c && glide->Flying(*c); };
     if (!fanned) {
         // A stacked pile shows its top card; while that glides, the one it lands on.
         const TCard* shown = &card;
         while (flying(shown)) shown = shown->Below;
-        if (shown) DrawOneCard(*shown, dest, pictures, rect, nullptr);
+        if (shown) DrawOneCard(on, *shown, rect, nullptr);
         return;
     }
     const TCard* bottom = &card;
@@ -146,16 +154,14 @@ void DrawCards(const TCard& card, HDC dest, HDC pictures, const RECT& rect, bool
         // The walk ends at this card: the one above it is not drawn here, and a gliding
         // card above hides nothing.
         const TCard* cover = c == &card || flying(c->Above) ? nullptr : c->Above;
-        if (!flying(c)) DrawOneCard(*c, dest, pictures, rect, cover);
+        if (!flying(c)) DrawOneCard(on, *c, rect, cover);
         if (c == &card) break;
     }
 }
 
-namespace {
-
 // The gliding cards of the piles in paint order, each pile's from the bottom up, on their
 // way: over the piles as a held chain is.
-void DrawGliding(const TPile* const* order, int count, HDC dest, HDC pictures, const RECT& rect,
+void DrawGliding(const TCanvas& on, const TPile* const* order, int count, const RECT& rect,
                  const TGlide& glide) {
     for (int k = count; k > 0;) {
         const TPile& pile = *order[--k];
@@ -165,44 +171,43 @@ void DrawGliding(const TPile* const* order, int count, HDC dest, HDC pictures, c
         for (; c; c = c->Above) {
             TCard shown = *c;
             if (!glide.Shown(*c, shown.X, shown.Y)) continue;
-            DrawOneCard(shown, dest, pictures, rect, nullptr);
+            DrawOneCard(on, shown, rect, nullptr);
         }
     }
 }
 
-} // namespace
-
-// An empty pile draws its marker (with a strip) or the blank picture, unless it is
-// HideWhenEmpty.
-void DrawPile(const TPile& pile, HDC dest, HDC pictures, const RECT& rect, const TGlide* glide) {
+// One pile, as much as lies in rect: nothing for a Hidden pile, its cards, or, empty, its
+// marker (with a strip) or the blank picture, unless it is HideWhenEmpty.
+void DrawPile(const TCanvas& on, const TPile& pile, const RECT& rect, const TGlide* glide) {
     if (pile.Flags & Hidden) return;
     // A pile whose every card glides away shows its empty base.
     const TCard* staying = pile.Top;
     while (glide && staying && glide->Flying(*staying)) staying = staying->Below;
     if (staying) {
-        DrawCards(*pile.Top, dest, pictures, rect, pile.StepX != 0 || pile.StepY != 0, glide);
+        DrawCards(on, *pile.Top, rect, pile.StepX != 0 || pile.StepY != 0, glide);
         return;
     }
     if (pile.Flags & HideWhenEmpty) return;
     if (!Intersects(pile.X, pile.Y, pile.Width, pile.Height, rect)) return;
-    const TCardPictures& art = pile.Table->Pictures;
+    const TCardPictures& art = on.View.Pictures;
     if (art.Strip) {
         const int cell = CellOfMarker(EmptyPileMarker(pile));
-        DrawCell(dest, pictures, art.Strip, cell, pile.X, pile.Y, pile.Width, pile.Height, SRCCOPY);
+        DrawCell(on.Dest, on.Pictures, art.Strip, cell, pile.X, pile.Y, pile.Width, pile.Height,
+                 SRCCOPY);
         // A marker that names one real card shows that card dimmed by the blank's mask.
         if (cell >= 0 && cell < 52)
-            DrawCell(dest, pictures, art.Strip, BlankCell, pile.X, pile.Y, pile.Width, pile.Height,
-                     SRCAND);
+            DrawCell(on.Dest, on.Pictures, art.Strip, BlankCell, pile.X, pile.Y, pile.Width,
+                     pile.Height, SRCAND);
     } else {
-        CopyPicture(dest, pictures, art.Blank, Whole(pile.X, pile.Y, pile.Width, pile.Height));
+        CopyPicture(on.Dest, on.Pictures, art.Blank,
+                    Whole(pile.X, pile.Y, pile.Width, pile.Height));
     }
 }
 
-void DrawDragged(const TPile& pile, HDC dest, HDC pictures, const RECT& rect) {
-    if (pile.Dragged && pile.Grabbed) DrawCards(*pile.Dragged, dest, pictures, rect, true);
+// The chain held from the pile, always fanned, over everything.
+void DrawDragged(const TCanvas& on, const TPile& pile, const RECT& rect) {
+    if (pile.Dragged && pile.Grabbed) DrawCards(on, *pile.Dragged, rect, true);
 }
-
-namespace {
 
 bool Overlap(const RECT& a, const RECT& b) {
     return b.left < a.right && b.top < a.bottom && b.right > a.left && b.bottom > a.top;
@@ -258,16 +263,19 @@ void DrawHintMarks(HDC dc, const THintMarks& marks, const RECT& clip) {
 
 } // namespace
 
-void PaintTable(const TTable& table, HDC dc, const RECT& rect, const TOverlays* overlays) {
+void PaintTable(const TTable& table, const TView& view, HDC dc, const RECT& rect,
+                const TOverlays* overlays) {
     HDC pictures = CreateCompatibleDC(dc);
+    const TCanvas on{dc, pictures, view};
 
     // The held chain's top card is drawn last, whole and opaque: the felt and the piles
     // are drawn only around it. A drag step repaints little more than that card.
     RECT parts[4];
     const TPile* drag = table.DragPile;
     const TCard* held = drag && drag->Grabbed ? drag->Dragged : nullptr;
-    const int n = pictures && held && Covers(*held) ? Around(rect, CardRect(*held), parts)
-                                                    : (parts[0] = rect, 1);
+    const int n = pictures && held && Covers(view.Pictures, *held)
+                      ? Around(rect, CardRect(*held), parts)
+                      : (parts[0] = rect, 1);
 
     HBRUSH felt = CreateSolidBrush(FeltColor);
     for (int i = 0; i < n; ++i) FillRect(dc, parts[i], felt);
@@ -290,9 +298,9 @@ void PaintTable(const TTable& table, HDC dc, const RECT& rect, const TOverlays* 
         const TGlide* glide =
             overlays && overlays->Glide && overlays->Glide->Active() ? overlays->Glide : nullptr;
         for (int i = 0; i < n; ++i)
-            for (int k = m; k > 0;) DrawPile(*order[--k], dc, pictures, parts[i], glide);
+            for (int k = m; k > 0;) DrawPile(on, *order[--k], parts[i], glide);
         if (glide)
-            for (int i = 0; i < n; ++i) DrawGliding(order, m, dc, pictures, parts[i], *glide);
+            for (int i = 0; i < n; ++i) DrawGliding(on, order, m, parts[i], *glide);
 
         if (drag && table.DropTarget)
             Frame(dc, PileShown(*table.DropTarget), DropFrame, DropColor, rect);
@@ -301,7 +309,7 @@ void PaintTable(const TTable& table, HDC dc, const RECT& rect, const TOverlays* 
             const RECT& f = overlays->Focus;
             if (f.right > f.left && f.bottom > f.top) Frame(dc, f, FocusFrame, FocusColor, rect);
         }
-        if (drag) DrawDragged(*drag, dc, pictures, rect);
+        if (drag) DrawDragged(on, *drag, rect);
         DeleteDC(pictures);
     }
 }
@@ -324,8 +332,8 @@ RECT VisiblePart(const RECT& q, HWND window) {
 
 // Paints the visible part of q off-screen through memory and copies it to the window's
 // DC at once.
-void ShowOffscreen(const TTable& table, HWND target, HDC window, HDC memory, const RECT& rect,
-                   const TOverlays* overlays) {
+void ShowOffscreen(const TTable& table, const TView& view, HWND target, HDC window, HDC memory,
+                   const RECT& rect, const TOverlays* overlays) {
     const RECT q = VisiblePart(rect, target);
     const int width = q.right - q.left, height = q.bottom - q.top;
     if (width <= 0 || height <= 0) return;
@@ -334,7 +342,7 @@ void ShowOffscreen(const TTable& table, HWND target, HDC window, HDC memory, con
     if (!bitmap) return;
     HGDIOBJ previous = SelectObject(memory, bitmap);
     const POINT origin = SetViewportOrg(memory, -q.left, -q.top);
-    PaintTable(table, memory, q, overlays);
+    PaintTable(table, view, memory, q, overlays);
     BitBlt(window, q.left, q.top, width, height, memory, q.left, q.top, SRCCOPY);
     SetViewportOrg(memory, origin.x, origin.y);
     if (previous) SelectObject(memory, previous);
@@ -343,7 +351,7 @@ void ShowOffscreen(const TTable& table, HWND target, HDC window, HDC memory, con
 
 } // namespace
 
-void RepaintRects(const TTable& table, HWND target, const RECT& a, const RECT& b,
+void RepaintRects(const TTable& table, const TView& view, HWND target, const RECT& a, const RECT& b,
                   const TOverlays* overlays) {
     HDC window = GetDC(target);
     HDC memory = CreateCompatibleDC(window);
@@ -351,12 +359,12 @@ void RepaintRects(const TTable& table, HWND target, const RECT& a, const RECT& b
         const RECT both{a.left < b.left ? a.left : b.left, a.top < b.top ? a.top : b.top,
                         a.right > b.right ? a.right : b.right,
                         a.bottom > b.bottom ? a.bottom : b.bottom};
-        ShowOffscreen(table, target, window, memory, both, overlays);
+        ShowOffscreen(table, view, target, window, memory, both, overlays);
     } else {
-        ShowOffscreen(table, target, window, memory, a, overlays);
+        ShowOffscreen(table, view, target, window, memory, a, overlays);
         ReleaseDC(target, window);
         window = GetDC(target);
-        ShowOffscreen(table, target, window, memory, b, overlays);
+        ShowOffscreen(table, view, target, window, memory, b, overlays);
     }
     DeleteDC(memory);
     ReleaseDC(target, window);
@@ -383,10 +391,11 @@ void TDirtyRects::Add(const RECT& r) {
     Rects[Count++] = joined;
 }
 
-void TDirtyRects::Flush(const TTable& table, HWND window, const TOverlays* overlays) {
+void TDirtyRects::Flush(const TTable& table, const TView& view, HWND window,
+                        const TOverlays* overlays) {
     const size_t n = Count;
     Count = 0;
-    for (size_t i = 0; i < n; ++i) RepaintRects(table, window, Rects[i], Rects[i], overlays);
+    for (size_t i = 0; i < n; ++i) RepaintRects(table, view, window, Rects[i], Rects[i], overlays);
 }
 
 RECT HintMarksRect(const THintMarks& marks) {

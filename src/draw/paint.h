@@ -11,28 +11,21 @@ constexpr COLORREF FeltColor = 0x007F00;
 
 struct TOverlays;
 class TGlide;
+class TView;
 
-// Draws the part of the table inside rect into dc (client coordinates): the felt, the
-// piles, the frame of the drop target while a chain is dragged (play/pointer.h), the
-// window's overlays if any, and the dragged chain over everything.
-void PaintTable(const TTable& table, HDC dc, const RECT& rect, const TOverlays* overlays = nullptr);
+// Draws the part of the table inside rect into dc (client coordinates), with the view's
+// pictures: the felt, the piles in key order with their cards or empty-pile markers, the
+// frame of the drop target while a chain is dragged (play/pointer.h), the window's
+// overlays if any (cards gliding are drawn on their way), and the dragged chain over
+// everything.
+void PaintTable(const TTable& table, const TView& view, HDC dc, const RECT& rect,
+                const TOverlays* overlays = nullptr);
 
 // Repaints a and b of window from the table's current state: their union once when they
 // overlap (strictly), otherwise each by itself. Each is painted off-screen and shown with
 // one copy, so two distant rectangles never make the window show everything between them.
-void RepaintRects(const TTable& table, HWND window, const RECT& a, const RECT& b,
+void RepaintRects(const TTable& table, const TView& view, HWND window, const RECT& a, const RECT& b,
                   const TOverlays* overlays = nullptr);
-
-// The steps of PaintTable: one pile (nothing for a Hidden pile, its cards, or its empty
-// marker), one card (fanned: the cards below it first, from the bottom card up), and the
-// chain being dragged from a pile, always fanned. pictures is the memory DC the pictures
-// are selected into.
-// Cards that glide (glide.h) are passed over: they are drawn on their way afterwards.
-void DrawPile(const TPile& pile, HDC dest, HDC pictures, const RECT& rect,
-              const TGlide* glide = nullptr);
-void DrawCards(const TCard& card, HDC dest, HDC pictures, const RECT& rect, bool fanned,
-               const TGlide* glide = nullptr);
-void DrawDragged(const TPile& pile, HDC dest, HDC pictures, const RECT& rect);
 
 // A hint shown on the table: the chain from Card up, on the pile it lies on, and the pile
 // To it would go to (none for a click), each framed in the hint colour.
@@ -71,7 +64,8 @@ class TDirtyRects {
     void Add(const RECT& r);
     bool Empty() const { return Count == 0; }
     // Repaints every rectangle gathered, with the overlays if any, and forgets them.
-    void Flush(const TTable& table, HWND window, const TOverlays* overlays = nullptr);
+    void Flush(const TTable& table, const TView& view, HWND window,
+               const TOverlays* overlays = nullptr);
 
   private:
     RECT Rects[MaxDirtyRects];
@@ -80,11 +74,15 @@ class TDirtyRects {
 
 // The event sink of a table shown in a window: every change is repainted at once. (The
 // program's main window is a sink of its own, which also shows the texts.)
-class TTableView : public TTableEvents {
+class TRepainter : public TTableEvents {
   public:
-    TTableView(const TTable& table, HWND window) : Table(table), Window(window) {}
-    void RectsChanged(const RECT& a, const RECT& b) override { RepaintRects(Table, Window, a, b); }
+    TRepainter(const TTable& table, const TView& view, HWND window)
+        : Table(table), View(view), Window(window) {}
+    void RectsChanged(const RECT& a, const RECT& b) override {
+        RepaintRects(Table, View, Window, a, b);
+    }
 
     const TTable& Table;
+    const TView& View;
     HWND Window;
 };

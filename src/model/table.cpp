@@ -5,40 +5,12 @@
 #include <algorithm>
 #include <cstring>
 
-TCardPictures& TCardPictures::operator=(TCardPictures&& other) noexcept {
-    if (this == &other) return *this;
-    Free();
-    Strip = std::exchange(other.Strip, nullptr);
-    for (int i = 0; i < 53; ++i) Faces[i] = std::exchange(other.Faces[i], nullptr);
-    Blank = std::exchange(other.Blank, nullptr);
-    Back = std::exchange(other.Back, nullptr);
-    Drawn = std::exchange(other.Drawn, false);
-    Missing = std::exchange(other.Missing, {});
-    return *this;
-}
-
-void TCardPictures::Free() {
-    for (HBITMAP* picture : {&Strip, &Blank, &Back}) {
-        if (*picture) DeleteObject(*picture);
-        *picture = nullptr;
-    }
-    for (HBITMAP& face : Faces) {
-        if (face) DeleteObject(face);
-        face = nullptr;
-    }
-    Drawn = false;
-    Missing.reset();
-}
-
-// Order: the pictures, the pile list, the undo journal, the card set.
+// Order: the pile list, the undo journal.
 TTable::~TTable() {
-    Pictures.Free();
     delete Piles;
     Piles = nullptr;
     DragPile = nullptr;
     ClearUndo();
-    if (CardLibrary >= HINSTANCE_ERROR) FreeLibrary(CardLibrary);
-    CardLibrary = 0;
 }
 
 TPile* TTable::FindPile(char letter, uint8_t number) const {

@@ -1,45 +1,17 @@
-// TTable: the state of the current game and the card pictures. Its members are the model's
+// TTable: the state of the current game. Its members are the model's
 // own operations (finding piles, loading a game, the deck and deal, layout, the card store,
 // the undo journal's bookkeeping, positions); the operations of the rules, of play and of
 // drawing are functions of those folders that take the table first.
 #pragma once
 #include "model/card.h"
-#include "model/cells.h"
 #include "model/events.h"
 #include "model/pile.h"
 #include "model/position.h"
-#include "platform/gdi.h"
-#include "platform/module.h"
 #include "util/random.h"
 
-#include <bitset>
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
-
-// The pictures of one card set: a strip of 13 x 6 cells, or 52 single faces with a back
-// and a blank. They own their bitmaps, which go when the value goes or is replaced.
-class TCardPictures {
-  public:
-    TCardPictures() = default;
-    ~TCardPictures() { Free(); }
-    TCardPictures(TCardPictures&& other) noexcept { *this = std::move(other); }
-    TCardPictures& operator=(TCardPictures&& other) noexcept;
-    TCardPictures(const TCardPictures&) = delete;
-    TCardPictures& operator=(const TCardPictures&) = delete;
-
-    void Free();
-
-    HBITMAP Strip = nullptr;
-    HBITMAP Faces[53] = {}; // index 1..52, single form only
-    HBITMAP Blank = nullptr;
-    HBITMAP Back = nullptr;
-    // The program's own cards, drawn at run time (draw/cardset.h), and the cells of their
-    // strip not drawn yet.
-    bool Drawn = false;
-    std::bitset<CellCount> Missing;
-};
 
 // Cards fitted to a window: the sizes tried, and the fanned cards a pile is given room for.
 constexpr int16_t MinFitCardWidth = 24;
@@ -119,8 +91,6 @@ class TTable {
         if (Events) Events->ShowText(caption, text);
     }
 
-    HMODULE CardLibrary = 0; // the loaded card set's module; below 32 none
-    TCardPictures Pictures;
     std::string GameName; // the section of the current game
     std::string WinRule;  // its WIN key: what a won position is (rules/win.h)
     int16_t CardWidth = 0, CardHeight = 0;
@@ -131,7 +101,6 @@ class TTable {
     uint8_t Deck[MaxDeckSlots + 1] = {}; // index 1..208
     int16_t DeckSize = 0;
     int16_t DeckLeft = 0;
-    int16_t BackIndex = FirstBackCell;
     TPile* Piles = nullptr;
     TPile* DragPile = nullptr;
     // While a chain is dragged (and only while DragPile is set): the pile under the

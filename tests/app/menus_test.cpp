@@ -166,7 +166,7 @@ TEST_F(MenusTest, ABackIsChosenAndDrawnFromItsStripCell) {
     ASSERT_NE(backs, nullptr);
     Command(503);
     EXPECT_EQ(Window()->BackCommand, 503);
-    EXPECT_EQ(Window()->Table.BackIndex, 68);
+    EXPECT_EQ(Window()->View.BackIndex, 68);
     EXPECT_TRUE(Checked(503));
     EXPECT_FALSE(Checked(500));
 
@@ -200,7 +200,7 @@ TEST_F(MenusTest, ABackIsChosenAndDrawnFromItsStripCell) {
     backs = GetSubMenu(Popup(OptionsMenuPosition), 3);
     ASSERT_NE(backs, nullptr);
     EXPECT_TRUE(GetMenuState(backs, 3, MF_BYPOSITION) & MF_CHECKED);
-    EXPECT_EQ(Window()->Table.BackIndex, 68);
+    EXPECT_EQ(Window()->View.BackIndex, 68);
 }
 
 TEST_F(MenusTest, EveryCommandShowsTheHourglassAndRestoresTheCursor) {

@@ -41,7 +41,7 @@ TEST_F(SettingsTest, SavedChoicesComeBack) {
     EXPECT_EQ(Window()->GameCommand, 402);
     EXPECT_EQ(Window()->CardSetCommand, 802);
     EXPECT_EQ(Window()->BackCommand, 507);
-    EXPECT_EQ(Window()->Table.BackIndex, 72);
+    EXPECT_EQ(Window()->View.BackIndex, 72);
     EXPECT_EQ(Window()->Title, Titled("Duo"));
     Exit();
     EXPECT_EQ(Setup("GAME"), "402");
@@ -78,7 +78,7 @@ TEST_F(SettingsTest, ABadSavedValueFallsBackToTheFirstGameAndCardSetThatLoad) {
         EXPECT_EQ(Window()->Title, Titled("Solo"));
         // The first card set that loads is the program's own.
         EXPECT_EQ(Window()->CardSetCommand, DrawnCardSetCommand);
-        EXPECT_NE(Window()->Table.Pictures.Strip, nullptr);
+        EXPECT_NE(Window()->View.Pictures.Strip, nullptr);
         EXPECT_EQ(Window()->BackCommand, 500);
         Exit();
         EXPECT_EQ(Setup("GAME"), "402");

@@ -1,5 +1,6 @@
 // Loading card sets in strip and single form from files written by the test.
 #include "draw/cardset.h"
+#include "draw/view.h"
 #include "model/card.h"
 #include "model/cells.h"
 #include "model/notation.h"
@@ -59,6 +60,14 @@ std::string WriteSingle(const TempDir& dir, const std::string& name, int w, int 
     return folder;
 }
 
+// A new view has no card set and shows the first back.
+TEST(View, ConstructorDefaults) {
+    TView view;
+    EXPECT_EQ(view.CardLibrary, 0);
+    EXPECT_EQ(view.Pictures.Strip, nullptr);
+    EXPECT_EQ(view.BackIndex, 65);
+}
+
 TEST(LoadCardSet, StripGivesCardSizeAndGridUnit) {
     struct Case {
         int width, height;
@@ -71,37 +80,39 @@ TEST(LoadCardSet, StripGivesCardSizeAndGridUnit) {
     TempDir dir;
     for (const Case& c : cases) {
         TTable table;
+        TView view;
         const std::string path = WriteStrip(dir, "strip.png", c.width, c.height);
-        ASSERT_TRUE(LoadCardSet(table, path.c_str())) << c.width;
-        EXPECT_GE(table.CardLibrary, HINSTANCE_ERROR);
+        ASSERT_TRUE(LoadCardSet(view, table, path.c_str())) << c.width;
+        EXPECT_GE(view.CardLibrary, HINSTANCE_ERROR);
         EXPECT_EQ(table.CardWidth, c.cardW);
         EXPECT_EQ(table.CardHeight, c.cardH);
         EXPECT_EQ(table.UnitX, c.unitX);
         EXPECT_EQ(table.UnitY, c.unitY);
-        ASSERT_NE(table.Pictures.Strip, nullptr);
-        EXPECT_EQ(table.Pictures.Strip->At(c.cardW * 3 + 1, c.cardH * 2 + 1), CellColor(29));
-        EXPECT_EQ(table.Pictures.Blank, nullptr);
-        EXPECT_EQ(table.Pictures.Faces[1], nullptr);
+        ASSERT_NE(view.Pictures.Strip, nullptr);
+        EXPECT_EQ(view.Pictures.Strip->At(c.cardW * 3 + 1, c.cardH * 2 + 1), CellColor(29));
+        EXPECT_EQ(view.Pictures.Blank, nullptr);
+        EXPECT_EQ(view.Pictures.Faces[1], nullptr);
     }
 }
 
 TEST(LoadCardSet, SingleFormLoadsFacesBackAndBlank) {
     TempDir dir;
     TTable table;
+    TView view;
     const std::string folder = WriteSingle(dir, "small", 20, 28, true, {7});
-    ASSERT_TRUE(LoadCardSet(table, folder.c_str()));
-    EXPECT_EQ(table.Pictures.Strip, nullptr);
+    ASSERT_TRUE(LoadCardSet(view, table, folder.c_str()));
+    EXPECT_EQ(view.Pictures.Strip, nullptr);
     EXPECT_EQ(table.CardWidth, 20);
     EXPECT_EQ(table.CardHeight, 28);
     EXPECT_EQ(table.UnitX, 22);
     EXPECT_EQ(table.UnitY, 30);
-    ASSERT_NE(table.Pictures.Faces[52], nullptr);
-    EXPECT_EQ(table.Pictures.Faces[52]->At(0, 0), 0x200000u + 52);
-    EXPECT_EQ(table.Pictures.Faces[7], nullptr); // a missing face is simply not there
-    ASSERT_NE(table.Pictures.Back, nullptr);
-    EXPECT_EQ(table.Pictures.Back->At(0, 0), 0x0000AAu);
-    ASSERT_NE(table.Pictures.Blank, nullptr);
-    EXPECT_EQ(table.Pictures.Blank->At(0, 0), 0x00AA00u);
+    ASSERT_NE(view.Pictures.Faces[52], nullptr);
+    EXPECT_EQ(view.Pictures.Faces[52]->At(0, 0), 0x200000u + 52);
+    EXPECT_EQ(view.Pictures.Faces[7], nullptr); // a missing face is simply not there
+    ASSERT_NE(view.Pictures.Back, nullptr);
+    EXPECT_EQ(view.Pictures.Back->At(0, 0), 0x0000AAu);
+    ASSERT_NE(view.Pictures.Blank, nullptr);
+    EXPECT_EQ(view.Pictures.Blank->At(0, 0), 0x00AA00u);
 }
 
 // A set that cannot be loaded, or holds neither CARDS nor BLANK, leaves the pictures and
@@ -114,19 +125,21 @@ TEST(LoadCardSet, RefusedSetKeepsThePreviousPictures) {
     const int modules = LiveModules();
     for (const std::string& bad : {dir.Path() + "missing.png", noBlank, tiny}) {
         TTable table;
-        ASSERT_TRUE(LoadCardSet(table, strip.c_str()));
-        HBITMAP before = table.Pictures.Strip;
+        TView view;
+        ASSERT_TRUE(LoadCardSet(view, table, strip.c_str()));
+        HBITMAP before = view.Pictures.Strip;
         const int objects = LiveGdiObjects();
-        EXPECT_FALSE(LoadCardSet(table, bad.c_str())) << bad;
-        EXPECT_LT(table.CardLibrary, HINSTANCE_ERROR) << bad;
+        EXPECT_FALSE(LoadCardSet(view, table, bad.c_str())) << bad;
+        EXPECT_LT(view.CardLibrary, HINSTANCE_ERROR) << bad;
         EXPECT_EQ(LiveModules(), modules) << bad;
-        EXPECT_EQ(table.Pictures.Strip, before) << bad;
+        EXPECT_EQ(view.Pictures.Strip, before) << bad;
         EXPECT_EQ(LiveGdiObjects(), objects) << bad;
         EXPECT_EQ(table.CardWidth, 71) << bad;
         EXPECT_EQ(table.UnitY, 105) << bad;
     }
     TTable table;
-    EXPECT_FALSE(LoadCardSet(table, nullptr));
+    TView view;
+    EXPECT_FALSE(LoadCardSet(view, table, nullptr));
 }
 
 TEST(LoadCardSet, ReplacingASetFreesItsPictures) {
@@ -136,15 +149,16 @@ TEST(LoadCardSet, ReplacingASetFreesItsPictures) {
     const int objects = LiveGdiObjects(), modules = LiveModules();
     {
         TTable table;
-        ASSERT_TRUE(LoadCardSet(table, strip.c_str()));
+        TView view;
+        ASSERT_TRUE(LoadCardSet(view, table, strip.c_str()));
         EXPECT_EQ(LiveGdiObjects(), objects + 1);
-        ASSERT_TRUE(LoadCardSet(table, single.c_str()));
-        EXPECT_EQ(table.Pictures.Strip, nullptr);
+        ASSERT_TRUE(LoadCardSet(view, table, single.c_str()));
+        EXPECT_EQ(view.Pictures.Strip, nullptr);
         EXPECT_EQ(LiveGdiObjects(), objects + 54);
-        ASSERT_TRUE(LoadCardSet(table, strip.c_str())); // the same set again loads again
-        ASSERT_TRUE(LoadCardSet(table, strip.c_str()));
-        EXPECT_EQ(table.Pictures.Back, nullptr);
-        EXPECT_EQ(table.Pictures.Faces[1], nullptr);
+        ASSERT_TRUE(LoadCardSet(view, table, strip.c_str())); // the same set again loads again
+        ASSERT_TRUE(LoadCardSet(view, table, strip.c_str()));
+        EXPECT_EQ(view.Pictures.Back, nullptr);
+        EXPECT_EQ(view.Pictures.Faces[1], nullptr);
         EXPECT_EQ(LiveGdiObjects(), objects + 1);
         EXPECT_EQ(LiveModules(), modules + 1);
     }
@@ -159,11 +173,12 @@ TEST(LoadCardSet, NewCardSizeLaysThePilesOutAgain) {
     const std::string single = WriteSingle(dir, "small", 20, 28);
     TTestTable t({"A1=15D0"});
     TTable& table = t.T;
-    ASSERT_TRUE(LoadCardSet(table, single.c_str()));
+    TView view;
+    ASSERT_TRUE(LoadCardSet(view, table, single.c_str()));
     TPile* pile = t.Lay("A1", "AH 2H 3H");
     TCard* top = pile->Top;
 
-    ASSERT_TRUE(LoadCardSet(table, strip.c_str()));
+    ASSERT_TRUE(LoadCardSet(view, table, strip.c_str()));
     EXPECT_EQ(pile->X, 124);
     EXPECT_EQ(pile->Y, 9);
     EXPECT_EQ(pile->Width, 71);
@@ -173,7 +188,7 @@ TEST(LoadCardSet, NewCardSizeLaysThePilesOutAgain) {
     EXPECT_EQ(top->Width, 71);
     EXPECT_EQ(top->Height, 96);
 
-    ASSERT_TRUE(LoadCardSet(table, single.c_str()));
+    ASSERT_TRUE(LoadCardSet(view, table, single.c_str()));
     EXPECT_EQ(pile->X, 35);
     EXPECT_EQ(top->Y, 2 + 2 * 7);
     EXPECT_EQ(top->Width, 20);
@@ -185,12 +200,13 @@ TEST(LoadCardSet, NewCardSizeLaysThePilesOutAgain) {
 TEST(DrawnCards, OnlyTheCellsShownAreDrawn) {
     TTestTable t({"A1=0.0", "B1=10.0,,!:XA!"});
     TTable& table = t.T;
+    TView view;
     TPile* a = t.Lay("A1", "-5H -KS AS");
-    ASSERT_TRUE(FitDrawnCards(table, 400, 300));
-    const TCardPictures& art = table.Pictures;
+    ASSERT_TRUE(FitDrawnCards(view, table, 400, 300));
+    const TCardPictures& art = view.Pictures;
     ASSERT_NE(art.Strip, nullptr);
     EXPECT_TRUE(art.Missing.all()); // nothing is drawn before it is to be shown
-    ASSERT_TRUE(DrawShownCells(table));
+    ASSERT_TRUE(DrawShownCells(view, table));
     auto drawn = [&](int cell) { return !art.Missing[size_t(cell)]; };
     // A drawn cell has pixels of more than one colour; a cell left out is blank.
     auto painted = [&](int cell) {
@@ -205,13 +221,13 @@ TEST(DrawnCards, OnlyTheCellsShownAreDrawn) {
     const int ace = CellOfFace(CardOfText("AS")), five = CellOfFace(CardOfText("5H"));
     const int king = CellOfFace(CardOfText("KS"));
     EXPECT_TRUE(drawn(ace) && painted(ace));
-    EXPECT_TRUE(drawn(table.BackIndex) && painted(table.BackIndex));
+    EXPECT_TRUE(drawn(view.BackIndex) && painted(view.BackIndex));
     EXPECT_TRUE(drawn(CellOfMarker(EmptyPileMarker(*t.P("B1")))));
     EXPECT_FALSE(drawn(five));
     EXPECT_FALSE(painted(five));
 
     a->Top->Below->Below->Code = int16_t(-a->Top->Below->Below->Code); // 5H turned up
-    ASSERT_TRUE(DrawShownCells(table));
+    ASSERT_TRUE(DrawShownCells(view, table));
     EXPECT_TRUE(drawn(five) && painted(five));
     EXPECT_FALSE(drawn(king));
     EXPECT_FALSE(drawn(CellOfFace(CardOfText("QD"))));

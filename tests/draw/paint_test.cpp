@@ -2,6 +2,7 @@
 // window surface pre-filled with a colour no picture uses, and exact expectations.
 #include "draw/glide.h"
 #include "draw/paint.h"
+#include "draw/view.h"
 #include "model/card.h"
 #include "model/cells.h"
 #include "model/notation.h"
@@ -64,14 +65,16 @@ class PaintTest : public ::testing::Test {
         for (uint32_t& p : window.Surface.Bits->Pixels) p = Untouched;
     }
 
-    // A new table of the piles of lines (in key order), with the small cards and the strip
-    // of these tests. The piles are then put at their exact places with Put.
+    // A new table of the piles of lines (in key order), with the small cards, and a view
+    // with the strip of these tests. The piles are then put at their exact places with Put.
     void Build(const std::vector<std::string>& lines) {
         t = std::make_unique<TTestTable>(lines);
         table().SetCardSize(CardW, CardH);
-        table().Pictures.Strip = MakeStrip();
+        v = std::make_unique<TView>();
+        view().Pictures.Strip = MakeStrip();
     }
     TTable& table() { return t->T; }
+    TView& view() { return *v; }
 
     // Puts a pile at (x, y), card-sized, with the steps of its fan.
     TPile* Put(const std::string& name, int x, int y, int stepX = 0, int stepY = 0) {
@@ -98,14 +101,14 @@ class PaintTest : public ::testing::Test {
     void Paint(const RECT& rect = {0, 0, ClientW, ClientH}, const TOverlays* overlays = nullptr) {
         const int live = LiveGdiObjects();
         HDC dc = GetDC(&window);
-        PaintTable(table(), dc, rect, overlays);
+        PaintTable(table(), view(), dc, rect, overlays);
         ReleaseDC(&window, dc);
         EXPECT_EQ(LiveGdiObjects(), live) << "paint left objects behind";
     }
 
     void Repaint(const RECT& a, const RECT& b) {
         const int live = LiveGdiObjects();
-        RepaintRects(table(), target, a, b);
+        RepaintRects(table(), view(), target, a, b);
         EXPECT_EQ(LiveGdiObjects(), live) << "repaint left objects behind";
     }
 
@@ -148,6 +151,7 @@ class PaintTest : public ::testing::Test {
 
     TWnd window;
     std::unique_ptr<TTestTable> t;
+    std::unique_ptr<TView> v;
     HWND target = &window;
     std::vector<RECT> shown;
 };
@@ -278,7 +282,7 @@ TEST_F(PaintTest, UnfannedPileShowsOnlyItsTopCard) {
     EXPECT_TRUE(Region(CardAt(50, 50), Felt));
 
     pile->Top->Code = CardOfText("-TH");
-    table().BackIndex = 68;
+    view().BackIndex = 68;
     Paint();
     EXPECT_TRUE(Region(CardAt(10, 10), CellColor(68)));
 }
@@ -286,7 +290,7 @@ TEST_F(PaintTest, UnfannedPileShowsOnlyItsTopCard) {
 TEST_F(PaintTest, FannedPileIsPaintedFromTheBottomCardUp) {
     Build({"A1=0D0"});
     Deal(Put("A1", 10, 10, 0, 3), "AH -2H 3H");
-    table().BackIndex = 70;
+    view().BackIndex = 70;
     Paint();
     EXPECT_TRUE(Region({10, 10, 16, 13}, Face("AH")));
     EXPECT_TRUE(Region({10, 13, 16, 16}, CellColor(70)));
@@ -330,7 +334,7 @@ TEST_F(PaintTest, DraggedChainIsPaintedAboveEverything) {
 // part is shown, and an empty pile always shows the blank picture.
 TEST_F(PaintTest, SinglePicturesWithoutAStrip) {
     Build({"A1=0.0,,!:CA", "B1=0.0", "C1=0.0"});
-    TCardPictures& pictures = table().Pictures;
+    TCardPictures& pictures = view().Pictures;
     DeleteObject(pictures.Strip);
     pictures.Strip = nullptr;
     for (int i = 1; i <= 52; ++i) pictures.Faces[i] = MakeSolid(CardW, CardH, CellColor(i + 10));
@@ -338,7 +342,7 @@ TEST_F(PaintTest, SinglePicturesWithoutAStrip) {
     pictures.Blank = MakeSolid(CardW + 4, CardH + 4, 0x654321);
     for (int y = 0; y < CardH; ++y)
         for (int x = 0; x < CardW; ++x) pictures.Blank->At(x, y) = 0x0000AA;
-    table().BackIndex = 70;
+    view().BackIndex = 70;
 
     Put("A1", 10, 10);
     Deal(Put("B1", 30, 10), "AC");

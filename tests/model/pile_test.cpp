@@ -222,7 +222,6 @@ TEST_F(CardChain, ChainRectAndChainBottom) {
 
 TEST(TableLifecycle, ConstructorDefaults) {
     TTable table;
-    EXPECT_EQ(table.CardLibrary, 0);
     EXPECT_EQ(table.GameName, "");
     EXPECT_EQ(table.CardWidth, 0);
     EXPECT_EQ(table.UnitX, 0);
@@ -230,7 +229,6 @@ TEST(TableLifecycle, ConstructorDefaults) {
     EXPECT_EQ(table.ClientHeight, 480);
     EXPECT_EQ(table.DeckSize, 0);
     EXPECT_EQ(table.DeckLeft, 0);
-    EXPECT_EQ(table.BackIndex, 65);
     EXPECT_EQ(table.Piles, nullptr);
     EXPECT_EQ(table.DragPile, nullptr);
     EXPECT_TRUE(table.Journal.empty());

@@ -1,4 +1,5 @@
 #include "draw/cardset.h"
+#include "draw/view.h"
 #include "model/table.h"
 #include "platform/images.h"
 #include "platform/module.h"
@@ -284,11 +285,12 @@ TEST_F(ModuleTest, ACardSetNeverRunsCode) {
             EXPECT_EQ(m, c.Code) << c.Name;
         }
     }
-    // The table's card-set loading, which the window and the scenario runner use.
+    // The card-set loading of the view, which the window and the scenario runner use.
     {
         TTable table;
-        EXPECT_FALSE(LoadCardSet(table, "cards.so"));
-        EXPECT_LT(table.CardLibrary, HINSTANCE_ERROR);
+        TView view;
+        EXPECT_FALSE(LoadCardSet(view, table, "cards.so"));
+        EXPECT_LT(view.CardLibrary, HINSTANCE_ERROR);
     }
     EXPECT_FALSE(std::filesystem::exists(log));
 

@@ -1,6 +1,7 @@
 // Pointer play: press, drag, drop, click and the turning over of a face-down card.
 // Cards are 71 x 96; grid place "0.0" is at (7, 9), "10.0" at (85, 9), "20.0" at (163, 9).
 #include "draw/paint.h"
+#include "draw/view.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
 #include "play/pointer.h"
@@ -220,15 +221,15 @@ class TShownTable {
   public:
     explicit TShownTable(const std::vector<std::string>& lines) : G(lines) {
         Window.SetClientSize(640, 480);
-        G.T.Events = &View;
-        G.T.Pictures.Strip = CreateBitmap(71 * 13, 96 * 6);
-        for (int y = 0; y < G.T.Pictures.Strip->Height; ++y)
-            for (int x = 0; x < G.T.Pictures.Strip->Width; ++x)
-                G.T.Pictures.Strip->At(x, y) = uint32_t((y / 96) * 13 + x / 71 + 1) * 0x030507u;
+        G.T.Events = &Repainter;
+        HBITMAP strip = View.Pictures.Strip = CreateBitmap(71 * 13, 96 * 6);
+        for (int y = 0; y < strip->Height; ++y)
+            for (int x = 0; x < strip->Width; ++x)
+                strip->At(x, y) = uint32_t((y / 96) * 13 + x / 71 + 1) * 0x030507u;
     }
     void Repaint() {
         HDC dc = GetDC(&Window);
-        PaintTable(G.T, dc, RECT{0, 0, 640, 480});
+        PaintTable(G.T, View, dc, RECT{0, 0, 640, 480});
         ReleaseDC(&Window, dc);
     }
     bool ShowsWhatARepaintShows() {
@@ -238,8 +239,9 @@ class TShownTable {
     }
 
     TWnd Window;
-    TTableView View{G.T, &Window};
+    TView View;
     TTestTable G;
+    TRepainter Repainter{G.T, View, &Window};
 };
 
 // A chain put back on its pile is no longer drawn as held: drawn so, it would cover what

@@ -3,6 +3,7 @@
 #include "engine.h"
 
 #include "draw/cardset.h"
+#include "draw/view.h"
 #include "model/game.h"
 #include "model/pile.h"
 #include "model/table.h"
@@ -99,7 +100,8 @@ std::vector<std::string> RuleFunctionNames(const std::string& mainFile) {
 
 bool CardSetGivesPictures(const std::string& name) {
     TTable table;
-    return LoadCardSet(table, name.c_str());
+    TView view;
+    return LoadCardSet(view, table, name.c_str());
 }
 
 } // namespace check::engine

@@ -2,6 +2,7 @@
 
 #include "draw/cardset.h"
 #include "draw/paint.h"
+#include "draw/view.h"
 #include "model/game.h"
 #include "model/notation.h"
 #include "model/table.h"
@@ -95,6 +96,7 @@ class TRunner {
     const TScriptOptions& Options;
     std::ostream& Out;
     TTable Table;
+    TView View;
     POINT Pointer;
     // The next shuffle is the first since the dice were seeded with the run's seed: it
     // deals deal number Seed.
@@ -114,7 +116,7 @@ bool TRunner::Start() {
     FreeRuleFunctions();
     LoadRuleFunctions(Options.IniPath);
     Table.SetCardSize(Options.CardWidth, Options.CardHeight);
-    if (!Options.CardSet.empty() && !LoadCardSet(Table, Options.CardSet.c_str())) {
+    if (!Options.CardSet.empty() && !LoadCardSet(View, Table, Options.CardSet.c_str())) {
         Problem = "cannot load the card set '" + Options.CardSet +
                   "' (card sets are found beside the definition file)";
         return false;
@@ -353,7 +355,7 @@ void TRunner::Png(const std::string& file) {
     HDC dc = GetDC(&window);
     RECT all;
     SetRect(all, 0, 0, Table.ClientWidth, Table.ClientHeight);
-    PaintTable(Table, dc, all);
+    PaintTable(Table, View, dc, all);
     ReleaseDC(&window, dc);
     if (!window.Surface.Bits || !SavePng(*window.Surface.Bits, file))
         throw TLineError{"cannot write the picture", file};
