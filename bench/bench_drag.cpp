@@ -72,8 +72,8 @@ void Drag(benchmark::State& state, const char* game) {
         state.SkipWithError("the classic card set is missing");
         return;
     }
-    table.Resize(ClientW, ClientH);
-    if (!table.LoadGame(file.Path(), game) || !table.ShuffleDeck() || !table.DealGame()) {
+    if (!table.LoadGame(file.Path(), game, ClientW, ClientH) || !table.ShuffleDeck() ||
+        !table.DealGame()) {
         state.SkipWithError("the game did not load");
         return;
     }

@@ -91,8 +91,7 @@ void RandomPlay(benchmark::State& state) {
         window.SetClientSize(1600, 1200);
         table.Events = &repainter;
     }
-    table.Resize(1600, 1200);
-    if (!table.LoadGame(file, "Large")) {
+    if (!table.LoadGame(file, "Large", 1600, 1200)) {
         state.SkipWithError("the game did not load");
         return;
     }
@@ -140,8 +139,7 @@ void SaveAndRestore(benchmark::State& state) {
     std::ofstream(file) << LargeGame();
     TTable table;
     table.SetCardSize(71, 96);
-    table.Resize(1600, 1200);
-    const bool loaded = table.LoadGame(file, "Large");
+    const bool loaded = table.LoadGame(file, "Large", 1600, 1200);
     std::filesystem::remove(file);
     if (!loaded) {
         state.SkipWithError("the game did not load");
@@ -198,7 +196,6 @@ void RunawayClick(benchmark::State& state) {
     }
     TWnd window;
     window.SetClientSize(640, 480);
-    table.Resize(640, 480);
     const bool loaded = table.LoadGame(file, "Runaway");
     std::filesystem::remove(file);
     if (!loaded) {

@@ -115,7 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     table.Random.Seed(size);
     table.Piles->Layout();
-    table.Piles->MeasureRoom(table.ClientWidth, table.ClientHeight);
+    table.Piles->MeasureRoom(FirstClientWidth, FirstClientHeight);
     table.ShuffleDeck();
     table.DealGame();
 

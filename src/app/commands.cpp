@@ -108,7 +108,8 @@ bool TMainWindow::ChooseGame(int k, int32_t deal) {
         for (std::string& entry : files)
             if (!entry.empty() && entry[0] != '/') entry = UserConfigFolder() + entry;
     const std::string& mainFile = own ? UserFile : DefinitionFile();
-    GameSource = FindGame(Table, mainFile, files, name.c_str());
+    GameSource =
+        FindGame(Table, mainFile, files, name.c_str(), View.ClientWidth, View.ClientHeight);
     GameFile = GameSource == GameInMainFile ? mainFile
                : GameSource >= 0            ? GameFilePath(files[size_t(GameSource)])
                                             : "";
@@ -116,7 +117,7 @@ bool TMainWindow::ChooseGame(int k, int32_t deal) {
         NewDeal(deal);
         // Cards that fit the window fit each game anew.
         if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded) {
-            FitDrawnCards(View, Table, Table.ClientWidth, Table.ClientHeight);
+            FitDrawnCards(View, Table, View.ClientWidth, View.ClientHeight);
             InvalidateRect(this, nullptr, false);
         }
     } else {

@@ -134,10 +134,10 @@ void TMainWindow::WMSize(TSizeState state, int16_t w, int16_t h) {
     } else if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded) {
         // The piles follow at once at the card size they have; the cards are drawn anew
         // for the new size once the resize rests, not for every step of it.
-        Table.Resize(w, h);
+        ResizeView(View, Table, w, h);
         InvalidateRect(this, nullptr, false);
         SetTimer(this, FitTimer, FitRest);
-    } else if (Table.Resize(w, h)) {
+    } else if (ResizeView(View, Table, w, h)) {
         InvalidateRect(this, nullptr, false);
     }
 }
@@ -176,7 +176,7 @@ void TMainWindow::WMTimer(UINT id) {
     case FitTimer:
         KillTimer(this, FitTimer);
         if (CardSetCommand == DrawnCardSetCommand && CardSetLoaded) {
-            FitDrawnCards(View, Table, Table.ClientWidth, Table.ClientHeight);
+            FitDrawnCards(View, Table, View.ClientWidth, View.ClientHeight);
             InvalidateRect(this, nullptr, false);
         }
         break;

@@ -64,7 +64,7 @@ bool LoadCardSet(TView& view, TTable& table, const char* name) {
     table.SetCardSize(int16_t(width), int16_t(height));
     if (table.Piles) {
         table.Piles->Layout();
-        table.Piles->MeasureRoom(table.ClientWidth, table.ClientHeight);
+        table.Piles->MeasureRoom(view.ClientWidth, view.ClientHeight);
         table.Piles->Arrange(true);
     }
     return true;
@@ -120,6 +120,11 @@ bool FitDrawnCards(TView& view, TTable& table, int16_t clientWidth, int16_t clie
     if (!table.Piles) table.SetCardSize(DrawnCardAspectWidth, DrawnCardAspectHeight);
     const int16_t width =
         table.FitCardSize(clientWidth, clientHeight, DrawnCardAspectWidth, DrawnCardAspectHeight);
+    // The piles are laid out for this size now (without piles nothing was laid out).
+    if (table.Piles) {
+        view.ClientWidth = clientWidth;
+        view.ClientHeight = clientHeight;
+    }
     const int16_t height = table.CardHeight;
     int stripW = 0, stripH = 0;
     TCardPictures& now = view.Pictures;

@@ -30,6 +30,12 @@ TView::~TView() {
     FreeCardLibrary();
 }
 
+bool ResizeView(TView& view, TTable& table, int16_t clientWidth, int16_t clientHeight) {
+    view.ClientWidth = clientWidth;
+    view.ClientHeight = clientHeight;
+    return table.Resize(clientWidth, clientHeight);
+}
+
 void TView::FreeCardLibrary() {
     if (CardLibrary >= HINSTANCE_ERROR) FreeLibrary(CardLibrary);
     CardLibrary = 0;

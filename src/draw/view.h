@@ -1,7 +1,9 @@
-// The view of a table: what a window shows it with. The card set's pictures and module and
-// the back chosen are the view's; the table holds only the game.
+// The view of a table: what a window shows it with, and how large. The card set's pictures
+// and module, the back chosen and the client size the piles are laid out for are the
+// view's; the table holds only the game.
 #pragma once
 #include "model/cells.h"
+#include "model/table.h"
 #include "platform/gdi.h"
 #include "platform/module.h"
 
@@ -33,8 +35,9 @@ class TCardPictures {
 };
 
 // How a table is shown: the loaded card set's module and pictures (draw/cardset.h loads
-// them) and the picture cell of the back shown on face-down cards. The pictures go first,
-// then the module.
+// them), the picture cell of the back shown on face-down cards, and the client size the
+// table is laid out for (FirstClientWidth x FirstClientHeight until the window tells its
+// own). The pictures go first, then the module.
 class TView {
   public:
     TView() = default;
@@ -48,4 +51,9 @@ class TView {
     HMODULE CardLibrary = 0; // the loaded card set's module; below 32 none
     TCardPictures Pictures;
     int16_t BackIndex = FirstBackCell;
+    int16_t ClientWidth = FirstClientWidth, ClientHeight = FirstClientHeight;
 };
+
+// The window's client area has a new size: the view records it and the table is laid out
+// for it (TTable::Resize, whose result this is).
+bool ResizeView(TView& view, TTable& table, int16_t clientWidth, int16_t clientHeight);

@@ -16,12 +16,13 @@ constexpr int ValueCapacity = 1024;
 
 } // namespace
 
-// LoadGame(file, section): false and nothing changed without a section name. Otherwise the
-// table is cleared (undo journal, piles, drag) and gets the section's piles, in the
-// reverse order of their keys, laid out and measured against the client size. True when
+// LoadGame(file, section, client size): false and nothing changed without a section name.
+// Otherwise the table is cleared (undo journal, piles, drag) and gets the section's piles,
+// in the reverse order of their keys, laid out and measured against the client size. True when
 // the section gave at least one pile; a section with only DECKS or instruction keys, a
 // missing section and a missing file all give false and an empty table.
-bool TTable::LoadGame(const std::string& file, const char* section) {
+bool TTable::LoadGame(const std::string& file, const char* section, int16_t clientWidth,
+                      int16_t clientHeight) {
     if (section == nullptr) return false;
 
     // Undo records point at the piles and cards about to go.
@@ -58,7 +59,7 @@ bool TTable::LoadGame(const std::string& file, const char* section) {
 
     if (Piles == nullptr) return false;
     Piles->Layout();
-    Piles->MeasureRoom(ClientWidth, ClientHeight);
+    Piles->MeasureRoom(clientWidth, clientHeight);
     return true;
 }
 
@@ -78,17 +79,17 @@ std::string GameFilePath(const std::string& entry) {
 }
 
 int16_t FindGame(TTable& table, const std::string& mainFile, const std::vector<std::string>& files,
-                 const char* section) {
+                 const char* section, int16_t clientWidth, int16_t clientHeight) {
     if (section == nullptr) return NoGameLoaded;
     int16_t source = GameInMainFile;
-    bool found = table.LoadGame(mainFile, section);
+    bool found = table.LoadGame(mainFile, section, clientWidth, clientHeight);
     const int16_t count = int16_t(util::Min(int32_t(files.size()), MaxGameFiles));
     while (!found && source < count - 1) {
         ++source;
         // An empty entry names no file: its lookup fails, and the table was already
         // cleared by the failed load before it.
         const std::string path = GameFilePath(files[size_t(source)]);
-        found = !path.empty() && table.LoadGame(path, section);
+        found = !path.empty() && table.LoadGame(path, section, clientWidth, clientHeight);
     }
     return found ? source : NoGameLoaded;
 }

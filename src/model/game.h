@@ -26,9 +26,11 @@ std::vector<std::string> ReadGameFiles(const std::string& mainFile);
 std::string GameFilePath(const std::string& entry);
 
 // Loads section into table from mainFile, or failing that from each entry of files in
-// order (at most the first MaxGameFiles), until one load succeeds. Returns where the game
+// order (at most the first MaxGameFiles), until one load succeeds, its piles measured
+// against the client size. Returns where the game
 // was found (GameInMainFile, an entry index) or NoGameLoaded, when the table is left
 // without piles. It neither shuffles nor deals. A null section loads nothing and changes
 // nothing (NoGameLoaded).
 int16_t FindGame(TTable& table, const std::string& mainFile, const std::vector<std::string>& files,
-                 const char* section);
+                 const char* section, int16_t clientWidth = FirstClientWidth,
+                 int16_t clientHeight = FirstClientHeight);

@@ -308,19 +308,13 @@ int16_t TTable::FitCardSize(int16_t clientWidth, int16_t clientHeight, int16_t a
     int32_t w = 0, h = 0;
     Extent(w, h);
     OriginX = int16_t(util::Max(0, (clientWidth - w) / 2));
-    ClientWidth = clientWidth;
-    ClientHeight = clientHeight;
     Piles->Layout();
     Piles->MeasureRoom(clientWidth, clientHeight);
     Piles->Arrange(true);
     return lo;
 }
 
-// Records the new client size and lays out, measures and arranges every pile; false
-// without piles, else the result of the arrange.
 bool TTable::Resize(int16_t clientWidth, int16_t clientHeight) {
-    ClientWidth = clientWidth;
-    ClientHeight = clientHeight;
     if (Piles == nullptr) return false;
     Piles->Layout();
     Piles->MeasureRoom(clientWidth, clientHeight);

@@ -13,6 +13,10 @@
 #include <string>
 #include <vector>
 
+// The client size a game is laid out for when no window gives one (a window's own, before
+// it has told its size).
+constexpr int16_t FirstClientWidth = 640, FirstClientHeight = 480;
+
 // Cards fitted to a window: the sizes tried, and the fanned cards a pile is given room for.
 constexpr int16_t MinFitCardWidth = 24;
 constexpr int16_t MaxFitCardWidth = 590;
@@ -29,8 +33,9 @@ class TTable {
     // of the list for the zero letter.
     TPile* FindPile(char letter, uint8_t number) const;
 
-    // Game loading (model/game.cpp).
-    bool LoadGame(const std::string& file, const char* section);
+    // Game loading (model/game.cpp): the piles measured against the client size.
+    bool LoadGame(const std::string& file, const char* section,
+                  int16_t clientWidth = FirstClientWidth, int16_t clientHeight = FirstClientHeight);
 
     // Deck and deal (model/deal.cpp).
     bool ShuffleDeck();
@@ -47,6 +52,8 @@ class TTable {
     // The card size and the grid unit that goes with it (the size plus a tenth). The one
     // place that sets them; the piles are not laid out again here.
     void SetCardSize(int16_t width, int16_t height);
+    // Lays out, measures for the client size and arranges every pile; false without piles,
+    // else the result of the arrange.
     bool Resize(int16_t clientWidth, int16_t clientHeight);
     // The space the piles take at the current card size: their card places, and room for
     // FitFanCards fanned cards (or all of a pile's, when it has more) right and down.
@@ -94,7 +101,6 @@ class TTable {
     std::string GameName; // the section of the current game
     std::string WinRule;  // its WIN key: what a won position is (rules/win.h)
     int16_t CardWidth = 0, CardHeight = 0;
-    int16_t ClientWidth = 640, ClientHeight = 480;
     int16_t UnitX = 0, UnitY = 0;
     // Added to every pile's x: 0, but for cards fitted to the window, which are centred.
     int16_t OriginX = 0;

@@ -5,6 +5,7 @@
 #include "play/move.h"
 
 #include <algorithm>
+#include <cstdint>
 
 bool Undo(TTable& table) {
     std::vector<TUndoRecord>& journal = table.Journal;
@@ -62,8 +63,9 @@ bool Redo(TTable& table) {
     table.Moves = moves;
     journal.insert(journal.end(), step.Group.begin(), step.Group.end());
     table.Journal = std::move(journal);
-    // Every card lies where the action left it: show the whole table again.
-    const RECT all{0, 0, table.ClientWidth, table.ClientHeight};
+    // Every card lies where the action left it: show the whole table again (the sink shows
+    // what of it lies in its window).
+    const RECT all{INT16_MIN, INT16_MIN, INT16_MAX, INT16_MAX};
     table.Changed(all, all);
     return true;
 }

@@ -189,8 +189,8 @@ TEST_F(InputTest, AResizeLaysThePilesOutForTheNewClientSize) {
     GetWindowRect(Window(), r);
     SetWindowPos(Window(), nullptr, 0, 0, 300 + headless::FrameLeft + headless::FrameRight,
                  200 + headless::FrameTop + headless::FrameBottom, SWP_NOMOVE | SWP_NOZORDER);
-    EXPECT_EQ(Window()->Table.ClientWidth, 300);
-    EXPECT_EQ(Window()->Table.ClientHeight, 200 - headless::StatusHeight); // the status line
+    EXPECT_EQ(Window()->View.ClientWidth, 300);
+    EXPECT_EQ(Window()->View.ClientHeight, 200 - headless::StatusHeight); // the status line
     // The paint hook draws the table into the window's surface.
     InvalidateRect(Window(), nullptr, false);
     RunPosted();

@@ -60,12 +60,27 @@ std::string WriteSingle(const TempDir& dir, const std::string& name, int w, int 
     return folder;
 }
 
-// A new view has no card set and shows the first back.
+// A new view has no card set, shows the first back and lays the table out for 640 x 480.
 TEST(View, ConstructorDefaults) {
     TView view;
     EXPECT_EQ(view.CardLibrary, 0);
     EXPECT_EQ(view.Pictures.Strip, nullptr);
     EXPECT_EQ(view.BackIndex, 65);
+    EXPECT_EQ(view.ClientWidth, 640);
+    EXPECT_EQ(view.ClientHeight, 480);
+}
+
+// A new client size is the view's, whether or not the table has piles to lay out.
+TEST(View, ResizeRecordsTheClientSize) {
+    TTestTable empty;
+    TView view;
+    EXPECT_FALSE(ResizeView(view, empty.T, 300, 200));
+    EXPECT_EQ(view.ClientWidth, 300);
+    EXPECT_EQ(view.ClientHeight, 200);
+    TTestTable t({"R1=0R0"});
+    t.P("R1")->Attach(t.Chain("AH 2H"));
+    EXPECT_TRUE(ResizeView(view, t.T, 0, 0));
+    EXPECT_EQ(view.ClientWidth, 0);
 }
 
 TEST(LoadCardSet, StripGivesCardSizeAndGridUnit) {

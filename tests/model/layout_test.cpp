@@ -439,8 +439,6 @@ TEST(Layout, StepsGoBackTowardNominalWhenCardsLeave) {
 TEST(Layout, Resize) {
     TTestTable empty;
     EXPECT_FALSE(empty.T.Resize(300, 200));
-    EXPECT_EQ(empty.T.ClientWidth, 300);
-    EXPECT_EQ(empty.T.ClientHeight, 200);
 
     // Right at (7, 9), down at (7, 114), left at (631, 9), up at (631, 324).
     TTestTable t({"R1=0R0", "D1=0D10", "L1=80L0", "U1=80U30"});
@@ -449,7 +447,6 @@ TEST(Layout, Resize) {
     for (TPile* p : piles) p->Attach(NewCards(t, 5));
 
     EXPECT_TRUE(table.Resize(0, 0));
-    EXPECT_EQ(table.ClientWidth, 0);
     struct Expect {
         int16_t roomX, roomY, stepX, stepY;
     };

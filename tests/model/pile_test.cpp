@@ -225,8 +225,6 @@ TEST(TableLifecycle, ConstructorDefaults) {
     EXPECT_EQ(table.GameName, "");
     EXPECT_EQ(table.CardWidth, 0);
     EXPECT_EQ(table.UnitX, 0);
-    EXPECT_EQ(table.ClientWidth, 640);
-    EXPECT_EQ(table.ClientHeight, 480);
     EXPECT_EQ(table.DeckSize, 0);
     EXPECT_EQ(table.DeckLeft, 0);
     EXPECT_EQ(table.Piles, nullptr);

@@ -24,7 +24,7 @@ TTestTable::TTestTable(const std::vector<std::string>& lines, int decks) {
     }
     if (T.Piles) {
         T.Piles->Layout();
-        T.Piles->MeasureRoom(T.ClientWidth, T.ClientHeight);
+        T.Piles->MeasureRoom(FirstClientWidth, FirstClientHeight);
     }
 }
 

@@ -25,8 +25,6 @@ constexpr int32_t DealSeed = 1;
 
 void SetClassicSize(TTable& table) {
     table.SetCardSize(ClassicCardWidth, ClassicCardHeight);
-    table.ClientWidth = FirstWindowWidth;
-    table.ClientHeight = FirstWindowHeight;
 }
 
 } // namespace
@@ -35,7 +33,7 @@ bool LoadGame(const std::string& file, const std::string& section, TGameView& ga
     game = TGameView{};
     TTable table;
     SetClassicSize(table);
-    if (!table.LoadGame(file, section.c_str())) return false;
+    if (!table.LoadGame(file, section.c_str(), FirstWindowWidth, FirstWindowHeight)) return false;
     table.ShuffleDeal(DealSeed);
     table.DealGame();
     game.DeckSize = table.DeckSize;
@@ -87,7 +85,7 @@ int FindGame(const std::string& mainFile, const std::vector<std::string>& files,
              const std::string& section) {
     TTable table;
     SetClassicSize(table);
-    return ::FindGame(table, mainFile, files, section.c_str());
+    return ::FindGame(table, mainFile, files, section.c_str(), FirstWindowWidth, FirstWindowHeight);
 }
 
 std::vector<std::string> RuleFunctionNames(const std::string& mainFile) {

@@ -121,7 +121,7 @@ bool TRunner::Start() {
                   "' (card sets are found beside the definition file)";
         return false;
     }
-    Table.Resize(Options.ClientWidth, Options.ClientHeight);
+    ResizeView(View, Table, Options.ClientWidth, Options.ClientHeight);
     return true;
 }
 
@@ -273,7 +273,7 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
     } else if (verb == "resize") {
         Expect(words, 3, "resize W H");
         const int16_t w = Number(words[1]), h = Number(words[2]);
-        Table.Resize(w, h);
+        ResizeView(View, Table, w, h);
     } else if (verb == "dump") {
         Expect(words, 1, "dump");
         Dump();
@@ -293,7 +293,8 @@ void TRunner::Game(const std::string& label) {
     std::string name = label;
     if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
     const std::vector<std::string> files = ReadGameFiles(Options.IniPath);
-    if (FindGame(Table, Options.IniPath, files, name.c_str()) == NoGameLoaded) {
+    if (FindGame(Table, Options.IniPath, files, name.c_str(), View.ClientWidth,
+                 View.ClientHeight) == NoGameLoaded) {
         Out << "no game\n";
         return;
     }
@@ -351,10 +352,10 @@ void TRunner::Where(TPile* pile) {
 
 void TRunner::Png(const std::string& file) {
     TWnd window;
-    window.SetClientSize(Table.ClientWidth, Table.ClientHeight);
+    window.SetClientSize(View.ClientWidth, View.ClientHeight);
     HDC dc = GetDC(&window);
     RECT all;
-    SetRect(all, 0, 0, Table.ClientWidth, Table.ClientHeight);
+    SetRect(all, 0, 0, View.ClientWidth, View.ClientHeight);
     PaintTable(Table, View, dc, all);
     ReleaseDC(&window, dc);
     if (!window.Surface.Bits || !SavePng(*window.Surface.Bits, file))
