@@ -65,7 +65,8 @@ void Drag(benchmark::State& state, const char* game) {
     window.SetClientSize(ClientW, ClientH);
     TTable table;
     TView view;
-    TRepainter repainter(table, view, &window);
+    TPress press;
+    TRepainter repainter(table, view, &window, &press);
     table.Events = &repainter;
     const std::string cards = std::string(DAVAV_PROGRAM_DIR) + "cards/classic.png";
     if (!LoadCardSet(view, table, cards.c_str())) {
@@ -89,16 +90,17 @@ void Drag(benchmark::State& state, const char* game) {
     const int16_t x0 = int16_t(grabbed->X + 10), y0 = int16_t(grabbed->Y + 5);
     for (auto _ : state) {
         state.PauseTiming();
-        if (!PointerDown(table, x0, y0)) {
+        if (!PointerDown(table, press, x0, y0)) {
             state.SkipWithError("the press took nothing");
             return;
         }
         state.ResumeTiming();
-        for (int i = 1; i <= Steps; ++i) PointerMove(table, int16_t(x0 + i * 4), int16_t(y0 + i));
+        for (int i = 1; i <= Steps; ++i)
+            PointerMove(table, press, int16_t(x0 + i * 4), int16_t(y0 + i));
         state.PauseTiming();
         // Released back over its own pile, the chain goes home.
-        PointerMove(table, x0, y0);
-        PointerUp(table, x0, y0);
+        PointerMove(table, press, x0, y0);
+        PointerUp(table, press, x0, y0);
         while (table.PopUndo()) {
         }
         state.ResumeTiming();

@@ -82,7 +82,8 @@ void RandomPlay(benchmark::State& state) {
     table.SetCardSize(71, 96);
     TWnd window;
     TView view;
-    TRepainter repainter(table, view, &window);
+    TPress press;
+    TRepainter repainter(table, view, &window, &press);
     if (state.range(0)) {
         if (!LoadCardSet(view, table, DAVAV_PROGRAM_DIR "cards/classic.png")) {
             state.SkipWithError("no card set");
@@ -108,14 +109,14 @@ void RandomPlay(benchmark::State& state) {
         state.ResumeTiming();
         for (int action = 0; action < ActionsPerRound; ++action) {
             const POINT from = PointOn(piles[random() % piles.size()], random);
-            PointerDown(table, from.x, from.y);
+            PointerDown(table, press, from.x, from.y);
             if (random() % 2) {
-                PointerUp(table, from.x, from.y);
+                PointerUp(table, press, from.x, from.y);
                 continue;
             }
             const POINT to = PointOn(piles[random() % piles.size()], random);
-            PointerMove(table, to.x, to.y);
-            PointerUp(table, to.x, to.y);
+            PointerMove(table, press, to.x, to.y);
+            PointerUp(table, press, to.x, to.y);
         }
         // Every complete journal entry is one move made, by the player or by an action.
         state.PauseTiming();
@@ -151,12 +152,13 @@ void SaveAndRestore(benchmark::State& state) {
     table.ShuffleDeck();
     table.DealGame();
     std::mt19937 random(1);
+    TPress press;
     for (int action = 0; action < 100; ++action) {
         const POINT from = PointOn(piles[random() % piles.size()], random);
         const POINT to = PointOn(piles[random() % piles.size()], random);
-        PointerDown(table, from.x, from.y);
-        PointerMove(table, to.x, to.y);
-        PointerUp(table, to.x, to.y);
+        PointerDown(table, press, from.x, from.y);
+        PointerMove(table, press, to.x, to.y);
+        PointerUp(table, press, to.x, to.y);
     }
     TPosition position;
     for (auto _ : state) {
@@ -202,7 +204,8 @@ void RunawayClick(benchmark::State& state) {
         state.SkipWithError("the game did not load");
         return;
     }
-    TRepainter now(table, view, &window);
+    TPress press;
+    TRepainter now(table, view, &window, &press);
     TGathered gathered;
     const bool gather = state.range(0) == 1;
     table.Events = gather ? static_cast<TTableEvents*>(&gathered) : &now;
@@ -212,8 +215,8 @@ void RunawayClick(benchmark::State& state) {
     double moves = 0;
     for (auto _ : state) {
         const POINT at = PressPoint(a->Top);
-        PointerDown(table, at.x, at.y);
-        PointerUp(table, at.x, at.y);
+        PointerDown(table, press, at.x, at.y);
+        PointerUp(table, press, at.x, at.y);
         if (gather) gathered.Dirty.Flush(table, view, &window);
         moves += double(table.ActionMoves);
         state.PauseTiming();

@@ -62,17 +62,19 @@ bool Busy(const TTable& table) {
 }
 
 void Click(TTable& table, POINT at) {
-    PointerDown(table, at.x, at.y);
+    TPress press;
+    PointerDown(table, press, at.x, at.y);
     LeaveMovesForOneAction(table);
-    PointerUp(table, at.x, at.y);
+    PointerUp(table, press, at.x, at.y);
 }
 
 void Drag(TTable& table, POINT from, POINT to) {
-    PointerDown(table, from.x, from.y);
+    TPress press;
+    PointerDown(table, press, from.x, from.y);
     LeaveMovesForOneAction(table);
-    PointerMove(table, int16_t(from.x + 3), from.y);
-    PointerMove(table, to.x, to.y);
-    PointerUp(table, to.x, to.y);
+    PointerMove(table, press, int16_t(from.x + 3), from.y);
+    PointerMove(table, press, to.x, to.y);
+    PointerUp(table, press, to.x, to.y);
 }
 
 } // namespace

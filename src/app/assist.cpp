@@ -24,7 +24,7 @@ void TSlicedSearch::End() {
 bool TSlicedSearch::Step(size_t budget) {
     if (!Running()) return Done;
     // The player went on: the search was for a position that is gone.
-    if (Table->Changes != Changes || Table->DragPile) {
+    if (Table->Changes != Changes || Table->ActionUnderWay) {
         End();
         return false;
     }
@@ -33,7 +33,7 @@ bool TSlicedSearch::Step(size_t budget) {
 }
 
 void TSeenPositions::Note(TTable& table) {
-    if (!table.Piles || table.DragPile) return;
+    if (!table.Piles || table.ActionUnderWay) return;
     TSearchGame game(table);
     Keys.insert(PositionKey(table, game.Keys));
 }

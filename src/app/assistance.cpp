@@ -8,7 +8,7 @@
 // Game > Finish: once the solver finds that moves onto the winning piles alone win the
 // deal, they are made, as one player action that one undo takes back.
 bool TMainWindow::Finish() {
-    if (!Table.Piles || Session.Finished() || Table.DragPile) return false;
+    if (!Table.Piles || Session.Finished() || Press.Pile) return false;
     TSearchGame game(Table);
     TSolveOptions options;
     options.HomeMovesOnly = true;
@@ -111,7 +111,7 @@ void TMainWindow::StopDemo() {
 }
 
 void TMainWindow::DemoStep() {
-    if (!Demoing || DemoNext >= DemoMoves.size() || Table.DragPile) {
+    if (!Demoing || DemoNext >= DemoMoves.size() || Press.Pile) {
         StopDemo();
         return;
     }

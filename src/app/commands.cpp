@@ -35,7 +35,7 @@ void TMainWindow::WMCommand(UINT id, TCommandSource source) {
     const int k = id;
     // A press in progress refers to cards that a command may move or destroy: it ends
     // first, as a refused drop would end it.
-    CancelPress(Table);
+    CancelPress(Table, Press);
     EndGlide();
     // A key during a demo only ends it, as a click does; a command chosen from a menu ends
     // it and is carried out.

@@ -17,7 +17,7 @@ void TMainWindow::WMLButtonDown(const TPointer& pointer) {
     ClearHint();
     MoveFocus({});
     SetCapture(this);
-    PointerDown(Table, pointer.At.x, pointer.At.y);
+    PointerDown(Table, Press, pointer.At.x, pointer.At.y);
     Flush();
 }
 
@@ -26,13 +26,13 @@ void TMainWindow::WMMouseMove(const TPointer& pointer) {
     // The mouse takes over from keyboard play once it goes elsewhere than the keyboard put
     // the pointer.
     if (KeyActive && (at.x != KeyPoint.x || at.y != KeyPoint.y)) MoveFocus({});
-    PointerMove(Table, at.x, at.y);
+    PointerMove(Table, Press, at.x, at.y);
     Flush(true);
 }
 
 void TMainWindow::WMLButtonUp(const TPointer& pointer) {
     BeforeAction();
-    PointerUp(Table, pointer.At.x, pointer.At.y);
+    PointerUp(Table, Press, pointer.At.x, pointer.At.y);
     ReleaseCapture();
     AfterAction();
 }
@@ -65,7 +65,7 @@ void TMainWindow::WMKeyDown(const TKey& key) {
     case VK_SPACE:
         ClearHint();
         SetCapture(this);
-        PointerDown(Table, p.x, p.y);
+        PointerDown(Table, Press, p.x, p.y);
         Flush();
         break;
     case VK_F1: {
@@ -81,7 +81,7 @@ void TMainWindow::WMKeyDown(const TKey& key) {
         const bool modifier = key.Code == VK_SHIFT || key.Code == VK_CONTROL;
         if (KeyActive || !modifier) MoveFocus(p);
         // A held chain follows the keyboard's point, moved pointer or not.
-        PointerMove(Table, p.x, p.y);
+        PointerMove(Table, Press, p.x, p.y);
         POINT screen = p;
         ClientToScreen(this, screen);
         SetCursorPos(screen.x, screen.y);
@@ -101,7 +101,7 @@ void TMainWindow::WMKeyUp(const TKey& key) {
     }
     ReleaseCapture();
     BeforeAction();
-    PointerUp(Table, p.x, p.y);
+    PointerUp(Table, Press, p.x, p.y);
     AfterAction();
     if (KeyActive) MoveFocus(p); // the cards under the point may have changed
 }

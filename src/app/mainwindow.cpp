@@ -113,6 +113,7 @@ void TMainWindow::Paint(HDC dc, const RECT& invalid) {
 
 TOverlays TMainWindow::Overlays() const {
     TOverlays overlays;
+    overlays.Press = &Press;
     overlays.Glide = &Glide;
     overlays.Hint = Marks;
     if (KeyActive) overlays.Focus = FocusRect();

@@ -9,6 +9,7 @@
 #include "draw/view.h"
 #include "model/table.h"
 #include "platform/user.h"
+#include "play/pointer.h"
 #include "util/random.h"
 
 #include <cstdint>
@@ -103,8 +104,11 @@ class TMainWindow : public TWnd, public TTableEvents {
     void SetupWindow() override;
 
     TTable Table;
-    // The card set the table is shown with, and the back chosen.
+    // The card set the table is shown with, the back chosen and the client size the table
+    // is laid out for.
     TView View;
+    // The press of the pointer or of Space in progress on the table, if any.
+    TPress Press;
     int16_t GameCommand = 0;
     int16_t CardSetCommand = 0;
     int16_t BackCommand = 0;
@@ -136,7 +140,7 @@ class TMainWindow : public TWnd, public TTableEvents {
     // faces of the program's own cards shown for the first time; after a mere pointer move
     // no new face can show, and that look is left out.
     void Flush(bool pointerMove = false);
-    // What is drawn over the table: the hint and the focus frame.
+    // What is drawn over the table: the press, the glide, the hint and the focus frame.
     TOverlays Overlays() const;
     // The least client size: none with cards that fit, the table's size with fixed ones.
     void UpdateMinSize();

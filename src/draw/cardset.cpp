@@ -87,6 +87,12 @@ std::vector<int> ShownCells(const TTable& table, int16_t back,
     };
     note(back);
     for (const TPile* p = table.Piles; p; p = p->Next) {
+        // A held chain shows wherever it is, its pile hidden or not.
+        if (p->Dragged) {
+            const TCard* top = p->Dragged;
+            while (top->Above) top = top->Above;
+            noteCards(top);
+        }
         if (p->Flags & Hidden) continue;
         noteCards(p->Top);
         if (p->Top || (p->Flags & HideWhenEmpty)) continue;
@@ -94,11 +100,6 @@ std::vector<int> ShownCells(const TTable& table, int16_t back,
         note(cell);
         // A marker that names a card is that card dimmed by the blank's mask.
         if (cell >= 0 && cell < 52) note(BlankCell);
-    }
-    if (table.DragPile && table.DragPile->Dragged) {
-        const TCard* top = table.DragPile->Dragged;
-        while (top->Above) top = top->Above;
-        noteCards(top);
     }
     std::vector<int> cells;
     for (int cell = 0; cell < CellCount; ++cell)

@@ -204,9 +204,9 @@ void DrawPile(const TCanvas& on, const TPile& pile, const RECT& rect, const TGli
     }
 }
 
-// The chain held from the pile, always fanned, over everything.
-void DrawDragged(const TCanvas& on, const TPile& pile, const RECT& rect) {
-    if (pile.Dragged && pile.Grabbed) DrawCards(on, *pile.Dragged, rect, true);
+// The chain held by the press, always fanned, over everything.
+void DrawDragged(const TCanvas& on, const TPress& press, const RECT& rect) {
+    if (press.Pile->Dragged && press.Grabbed) DrawCards(on, *press.Pile->Dragged, rect, true);
 }
 
 bool Overlap(const RECT& a, const RECT& b) {
@@ -271,8 +271,11 @@ void PaintTable(const TTable& table, const TView& view, HDC dc, const RECT& rect
     // The held chain's top card is drawn last, whole and opaque: the felt and the piles
     // are drawn only around it. A drag step repaints little more than that card.
     RECT parts[4];
-    const TPile* drag = table.DragPile;
-    const TCard* held = drag && drag->Grabbed ? drag->Dragged : nullptr;
+    const TPress* press =
+        overlays && overlays->Press && overlays->Press->Pile && table.ActionUnderWay
+            ? overlays->Press
+            : nullptr;
+    const TCard* held = press && press->Grabbed ? press->Pile->Dragged : nullptr;
     const int n = pictures && held && Covers(view.Pictures, *held)
                       ? Around(rect, CardRect(*held), parts)
                       : (parts[0] = rect, 1);
@@ -302,14 +305,14 @@ void PaintTable(const TTable& table, const TView& view, HDC dc, const RECT& rect
         if (glide)
             for (int i = 0; i < n; ++i) DrawGliding(on, order, m, parts[i], *glide);
 
-        if (drag && table.DropTarget)
-            Frame(dc, PileShown(*table.DropTarget), DropFrame, DropColor, rect);
+        if (press && press->DropTarget)
+            Frame(dc, PileShown(*press->DropTarget), DropFrame, DropColor, rect);
         if (overlays) {
             DrawHintMarks(dc, overlays->Hint, rect);
             const RECT& f = overlays->Focus;
             if (f.right > f.left && f.bottom > f.top) Frame(dc, f, FocusFrame, FocusColor, rect);
         }
-        if (drag) DrawDragged(on, *drag, rect);
+        if (press) DrawDragged(on, *press, rect);
         DeleteDC(pictures);
     }
 }

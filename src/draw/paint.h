@@ -10,6 +10,7 @@
 constexpr COLORREF FeltColor = 0x007F00;
 
 struct TOverlays;
+struct TPress;
 class TGlide;
 class TView;
 
@@ -46,10 +47,12 @@ constexpr COLORREF DropColor = RGB(120, 200, 255);
 constexpr COLORREF FocusColor = RGB(255, 255, 255);
 constexpr int FocusFrame = 2; // pixels, outside Focus
 
-// What a window draws of its table besides the cards at their places: the cards gliding
-// to them (none: no glide), a hint's marks and keyboard play's focus (an empty rectangle
-// for none).
+// What a window draws of its table besides the cards at their places: the press in
+// progress (its held chain over everything, the frame of its drop target; none: no
+// press), the cards gliding to them (none: no glide), a hint's marks and keyboard play's
+// focus (an empty rectangle for none).
 struct TOverlays {
+    const TPress* Press = nullptr;
     const TGlide* Glide = nullptr;
     THintMarks Hint;
     RECT Focus{};
@@ -76,13 +79,16 @@ class TDirtyRects {
 // program's main window is a sink of its own, which also shows the texts.)
 class TRepainter : public TTableEvents {
   public:
-    TRepainter(const TTable& table, const TView& view, HWND window)
-        : Table(table), View(view), Window(window) {}
+    TRepainter(const TTable& table, const TView& view, HWND window, const TPress* press = nullptr)
+        : Table(table), View(view), Window(window) {
+        Shown.Press = press;
+    }
     void RectsChanged(const RECT& a, const RECT& b) override {
-        RepaintRects(Table, View, Window, a, b);
+        RepaintRects(Table, View, Window, a, b, &Shown);
     }
 
     const TTable& Table;
     const TView& View;
     HWND Window;
+    TOverlays Shown; // the press of the table's player, if any
 };

@@ -116,7 +116,7 @@ int16_t TTable::TakeFromDeck(int16_t code) {
 // press in progress is dropped with the cards it holds, which go back to the store.
 bool TTable::DealGame() {
     ClearUndo();
-    DragPile = nullptr;
+    ActionUnderWay = false;
     CardsUsed = 0;
     Moves = 0;
     Assisted = false;
@@ -137,8 +137,7 @@ bool TPile::DealPile() {
     for (TPile* p = this; p; p = p->Next) {
         p->Top = nullptr;
         p->Count = 0;
-        p->Grabbed = p->Dragged = nullptr;
-        p->ClickPending = false;
+        p->Dragged = nullptr;
         p->Turns = 0;
         piles.push_back(p);
     }

@@ -29,7 +29,7 @@ bool TTable::LoadGame(const std::string& file, const char* section, int16_t clie
     ClearUndo();
     delete Piles;
     Piles = nullptr;
-    DragPile = nullptr;
+    ActionUnderWay = false;
     CardsUsed = 0;
     GameName = section;
     WinRule.clear();

@@ -35,9 +35,9 @@ struct TPileState {
     // how often it has been since the deal.
     int32_t TurnLimit = NoTurnLimit;
     int32_t Turns = 0;
-    TCard* Grabbed = nullptr;  // the card a press hit on this pile
-    TCard* Dragged = nullptr;  // the topmost card of the chain held from this pile
-    bool ClickPending = false; // a press began here and the pointer has not moved
+    // The topmost card of the chain held from this pile (play/pointer.h): cards of the
+    // deal on no pile, which the rules read as the chain being dragged from here.
+    TCard* Dragged = nullptr;
 };
 
 class TPile : public TPileState {

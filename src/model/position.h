@@ -25,7 +25,7 @@ struct TPosition {
     // A pile's state, with its card references as card numbers.
     struct TPileSaved {
         TPileState State;
-        int16_t Top = -1, Grabbed = -1, Dragged = -1;
+        int16_t Top = -1, Dragged = -1;
     };
     // A journal entry with piles and cards by number.
     struct TRecordSaved {
@@ -41,7 +41,7 @@ struct TPosition {
     int16_t DeckSize = 0, DeckLeft = 0;
     util::TRandom Random;
     std::vector<TRecordSaved> Journal;
-    int16_t DragPile = -1;
+    bool ActionUnderWay = false;
     bool Undoing = false;
     int16_t ActionDepth = 0;
     int32_t ActionMoves = 0;

@@ -125,9 +125,8 @@ bool LoadDeal(TTable& table, const std::function<std::string(const std::string& 
             below = int16_t(c);
         }
         pile.Top = below;
-        pile.Grabbed = pile.Dragged = -1;
+        pile.Dragged = -1;
         pile.State.Count = int16_t(values.size());
-        pile.State.ClickPending = false;
     }
     if (!ReadNumbers(read("Deck"), values) || values.size() != size_t(MaxDeckSlots)) return false;
     for (size_t i = 0; i < values.size(); ++i) {
@@ -167,7 +166,7 @@ bool LoadDeal(TTable& table, const std::function<std::string(const std::string& 
     if ((assisted != "0" && assisted != "1") || (won != "0" && won != "1")) return false;
     position.Assisted = assisted == "1";
     position.WonReported = won == "1";
-    position.DragPile = -1;
+    position.ActionUnderWay = false;
     position.Undoing = false;
     position.ActionDepth = 0;
     position.ActionMoves = 0;

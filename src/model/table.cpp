@@ -9,7 +9,6 @@
 TTable::~TTable() {
     delete Piles;
     Piles = nullptr;
-    DragPile = nullptr;
     ClearUndo();
 }
 
@@ -64,13 +63,11 @@ void TTable::SavePosition(TPosition& position, bool withJournal) const {
     }
     position.Piles.clear();
     int16_t index = 0;
-    position.DragPile = -1;
     for (TPile* p = Piles; p; p = p->Next, ++index) {
         p->Index = index;
-        if (p == DragPile) position.DragPile = index;
-        position.Piles.push_back({*p, CardNumber(*this, p->Top), CardNumber(*this, p->Grabbed),
-                                  CardNumber(*this, p->Dragged)});
+        position.Piles.push_back({*p, CardNumber(*this, p->Top), CardNumber(*this, p->Dragged)});
     }
+    position.ActionUnderWay = ActionUnderWay;
     position.PileCount = position.Piles.size();
     std::memcpy(position.Deck, Deck, sizeof Deck);
     position.DeckSize = DeckSize;
@@ -124,7 +121,6 @@ bool TTable::RestorePosition(const TPosition& position) {
         TPile& p = *piles[i];
         static_cast<TPileState&>(p) = saved.State;
         p.Top = CardOfNumber(*this, saved.Top);
-        p.Grabbed = CardOfNumber(*this, saved.Grabbed);
         p.Dragged = CardOfNumber(*this, saved.Dragged);
         p.Index = int16_t(i);
     }
@@ -138,7 +134,7 @@ bool TTable::RestorePosition(const TPosition& position) {
         Journal[i] = {pile(r.Source), pile(r.Destination), CardOfNumber(*this, r.Card),
                       r.FaceSign,     r.GroupStart,        r.Turn};
     }
-    DragPile = pile(position.DragPile);
+    ActionUnderWay = position.ActionUnderWay;
     Undoing = position.Undoing;
     ActionDepth = position.ActionDepth;
     ActionMoves = position.ActionMoves;

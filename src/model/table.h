@@ -108,12 +108,10 @@ class TTable {
     int16_t DeckSize = 0;
     int16_t DeckLeft = 0;
     TPile* Piles = nullptr;
-    TPile* DragPile = nullptr;
-    // While a chain is dragged (and only while DragPile is set): the pile under the
-    // pointer that would take it, which the table shows framed, and the pile last looked
-    // at, so that moves over the same pile ask its DropRule once (play/pointer.h).
-    const TPile* DropTarget = nullptr;
-    const TPile* DropProbe = nullptr;
+    // A player action is under way: a pile took a press that has not ended (or an action
+    // named by its piles is being made, play/pointer.h). The automatic actions it sets off
+    // share one move budget, and no search starts from the table meanwhile.
+    bool ActionUnderWay = false;
     std::vector<TUndoRecord> Journal; // oldest first
     bool Undoing = false;
     // The actions taken back since the last new action, newest last (play/undo.h).

@@ -8,25 +8,40 @@
 
 namespace {
 
-// Makes target the table's drop target and has the frame drawn or taken away.
-void SetDropTarget(TTable& table, const TPile* target) {
-    if (target == table.DropTarget) return;
-    const RECT before = table.DropTarget ? DropFrameRect(*table.DropTarget) : RECT{};
-    table.DropTarget = target;
+// Makes target the press's drop target and has the frame drawn or taken away.
+void SetDropTarget(TTable& table, TPress& press, const TPile* target) {
+    if (target == press.DropTarget) return;
+    const RECT before = press.DropTarget ? DropFrameRect(*press.DropTarget) : RECT{};
+    press.DropTarget = target;
     const RECT after = target ? DropFrameRect(*target) : RECT{};
     table.Changed(before, after);
 }
 
-// The drop target for the chain held from pile with the pointer at (x, y). The table does
-// not change during a drag, so a pile's answer is asked once while the pointer stays on it.
-void FindDropTarget(TPile& pile, int16_t x, int16_t y) {
+// The drop target for the chain held from the press's pile with the pointer at (x, y).
+// The table does not change during a drag, so a pile's answer is asked once while the
+// pointer stays on it.
+void FindDropTarget(TPress& press, int16_t x, int16_t y) {
+    TPile& pile = *press.Pile;
     TTable& table = *pile.Table;
     const TPile* under = PileAt(table.Piles, x, y);
-    if (under == table.DropProbe) return;
-    table.DropProbe = under;
-    SetDropTarget(table, under && under != &pile && DropAccepted(*under, pile.Dragged, &pile)
-                             ? under
-                             : nullptr);
+    if (under == press.DropProbe) return;
+    press.DropProbe = under;
+    SetDropTarget(table, press,
+                  under && under != &pile && DropAccepted(*under, pile.Dragged, &pile) ? under
+                                                                                       : nullptr);
+}
+
+// Whether the press is in progress on the table. A press the table no longer knows of
+// (a game loaded or a deal made under it) is forgotten.
+bool InProgress(const TTable& table, TPress& press) {
+    if (!table.ActionUnderWay) press = TPress{};
+    return press.Pile != nullptr;
+}
+
+// The press's action is over: no pile holds it any more.
+void EndPress(TTable& table, TPress& press) {
+    press = TPress{};
+    table.ActionUnderWay = false;
 }
 
 } // namespace
@@ -38,79 +53,82 @@ RECT DropFrameRect(const TPile& pile) {
             int16_t(r.bottom + DropFrame)};
 }
 
-bool PointerDown(TTable& table, int16_t x, int16_t y) {
-    if (!table.Piles || table.DragPile) return false;
-    table.DropTarget = table.DropProbe = nullptr;
+bool PointerDown(TTable& table, TPress& press, int16_t x, int16_t y) {
+    if (!table.Piles || table.ActionUnderWay) return false;
+    press = TPress{};
     // One player action begins: the automatic actions it sets off share one move budget.
     table.ActionMoves = 0;
     table.ChangesAtPress = table.Changes;
-    return PressAt(*table.Piles, x, y);
+    return PressAt(press, *table.Piles, x, y);
 }
 
-bool PressAt(TPile& pile, int16_t x, int16_t y) {
+bool PressAt(TPress& press, TPile& pile, int16_t x, int16_t y) {
     TTable& table = *pile.Table;
-    table.DragPile = nullptr;
+    press.Pile = nullptr;
     table.BeginUndoGroup(true);
     const TPressHit hit = PressHit(&pile, x, y);
     if (!hit.Pile) return false;
     TPile& p = *hit.Pile;
-    PressCard(p, hit.Card);
+    PressCard(press, p, hit.Card);
     if (hit.Card && p.Dragged) {
         RECT before{}, after{};
         p.Dragged->ChainRect(before, true);
-        FollowPointer(p, x, y);
+        FollowPointer(press, x, y);
         p.Dragged->ChainRect(after, true);
         table.Changed(before, after);
     }
     return true;
 }
 
-void PressCard(TPile& pile, TCard* card) {
-    pile.Table->DragPile = &pile;
-    pile.ClickPending = true;
-    pile.Grabbed = card;
+void PressCard(TPress& press, TPile& pile, TCard* card) {
+    press.Pile = &pile;
+    pile.Table->ActionUnderWay = true;
+    press.ClickPending = true;
+    press.Grabbed = card;
     pile.Dragged = card ? TakeChain(pile, card, true) : nullptr;
-    if (!pile.Dragged) pile.Grabbed = nullptr;
+    if (!pile.Dragged) press.Grabbed = nullptr;
 }
 
-void FollowPointer(TPile& pile, int16_t x, int16_t y) {
-    if (!pile.Grabbed) return;
-    const int dx = x - pile.Width / 2 - pile.Grabbed->X;
-    const int dy = y - pile.Height / 10 - pile.Grabbed->Y;
-    for (TCard* c = pile.Grabbed; c; c = c->Above) {
+void FollowPointer(const TPress& press, int16_t x, int16_t y) {
+    if (!press.Pile || !press.Grabbed) return;
+    const TPile& pile = *press.Pile;
+    const int dx = x - pile.Width / 2 - press.Grabbed->X;
+    const int dy = y - pile.Height / 10 - press.Grabbed->Y;
+    for (TCard* c = press.Grabbed; c; c = c->Above) {
         c->X = int16_t(c->X + dx);
         c->Y = int16_t(c->Y + dy);
     }
 }
 
-bool PointerMove(TTable& table, int16_t x, int16_t y) {
-    return table.DragPile ? DragTo(*table.DragPile, x, y) : false;
+bool PointerMove(TTable& table, TPress& press, int16_t x, int16_t y) {
+    return InProgress(table, press) && DragTo(press, x, y);
 }
 
-bool DragTo(TPile& pile, int16_t x, int16_t y) {
+bool DragTo(TPress& press, int16_t x, int16_t y) {
+    TPile& pile = *press.Pile;
     if (pile.Dragged) {
-        pile.ClickPending = false;
+        press.ClickPending = false;
         RECT before{}, after{};
         pile.Dragged->ChainRect(before, true);
-        FollowPointer(pile, x, y);
+        FollowPointer(press, x, y);
         pile.Dragged->ChainRect(after, true);
         pile.Table->Changed(before, after);
-        FindDropTarget(pile, x, y);
+        FindDropTarget(press, x, y);
         return true;
     }
-    if (pile.ClickPending) {
+    if (press.ClickPending) {
         // A press that took no cards stops being a click once the pointer moves.
-        pile.ClickPending = false;
+        press.ClickPending = false;
         return true;
     }
     return false;
 }
 
-bool PointerUp(TTable& table, int16_t x, int16_t y) {
-    if (!table.DragPile) return false;
-    SetDropTarget(table, nullptr);
-    const bool result = ReleaseAt(*table.DragPile, x, y);
-    table.DragPile = nullptr;
+bool PointerUp(TTable& table, TPress& press, int16_t x, int16_t y) {
+    if (!InProgress(table, press)) return false;
+    SetDropTarget(table, press, nullptr);
+    const bool result = ReleaseAt(press, x, y);
+    EndPress(table, press);
     EndAction(table);
     return result;
 }
@@ -125,22 +143,23 @@ void EndAction(TTable& table) {
     }
 }
 
-bool ReleaseAt(TPile& pile, int16_t x, int16_t y) {
+bool ReleaseAt(TPress& press, int16_t x, int16_t y) {
     // A drop lands on the pile under the pointer, not under the chain.
-    TPile* destination = pile.ClickPending ? nullptr : PileAt(pile.Table->Piles, x, y);
-    return Release(pile, destination);
+    TPile* destination = press.ClickPending ? nullptr : PileAt(press.Pile->Table->Piles, x, y);
+    return Release(press, destination);
 }
 
-bool Release(TPile& pile, TPile* destination) {
+bool Release(TPress& press, TPile* destination) {
+    TPile& pile = *press.Pile;
     TTable& table = *pile.Table;
     bool handled = false;
-    if (pile.ClickPending && !pile.ClickActions.empty()) {
+    if (press.ClickPending && !pile.ClickActions.empty()) {
         // The chain goes back onto this pile for the actions and is not held while they
         // run: drawn as held it would cover the cards the actions put on it, and seen as
         // held the conditions of the actions would walk it wherever the actions took it
         // rather than this pile as it is.
-        TCard* grabbed = pile.Grabbed;
-        pile.Grabbed = nullptr;
+        TCard* grabbed = press.Grabbed;
+        press.Grabbed = nullptr;
         if (pile.Dragged) {
             MoveChain(pile, pile.Dragged, &pile, false);
             pile.Dragged = nullptr;
@@ -152,13 +171,13 @@ bool Release(TPile& pile, TPile* destination) {
             // The actions did nothing, so the clicked cards lie where they were; take them
             // again for the click-to-move.
             pile.Dragged = TakeChain(pile, grabbed, false);
-            if (pile.Dragged) pile.Grabbed = grabbed;
+            if (pile.Dragged) press.Grabbed = grabbed;
         }
     }
     if (!handled && pile.Dragged) {
-        pile.Grabbed = nullptr;
+        press.Grabbed = nullptr;
         bool moved = false;
-        if (!pile.ClickPending) {
+        if (!press.ClickPending) {
             if (destination) moved = MoveChain(*destination, pile.Dragged, &pile, true);
         } else {
             moved = TryDestinations(table, pile.Dragged, &pile);
@@ -174,8 +193,8 @@ bool Release(TPile& pile, TPile* destination) {
         }
     }
     pile.Dragged = nullptr;
-    pile.Grabbed = nullptr;
-    pile.ClickPending = false;
+    press.Grabbed = nullptr;
+    press.ClickPending = false;
     return true;
 }
 
@@ -248,7 +267,7 @@ namespace {
 
 // The start of a player action that does not come from the pointer: as PointerDown.
 bool BeginAction(TTable& table) {
-    if (!table.Piles || table.DragPile) return false;
+    if (!table.Piles || table.ActionUnderWay) return false;
     table.ActionMoves = 0;
     table.ChangesAtPress = table.Changes;
     table.BeginUndoGroup(true);
@@ -263,10 +282,10 @@ bool OnPile(const TPile& pile, const TCard* card) {
 
 // The end of such an action: as PointerUp after the release. True when it changed the
 // table.
-bool FinishAction(TTable& table, TPile& pile, TPile* destination) {
+bool FinishAction(TTable& table, TPress& press, TPile* destination) {
     const int32_t before = table.ChangesAtPress;
-    Release(pile, destination);
-    table.DragPile = nullptr;
+    Release(press, destination);
+    EndPress(table, press);
     EndAction(table);
     return table.Changes != before;
 }
@@ -276,10 +295,11 @@ bool FinishAction(TTable& table, TPile& pile, TPile* destination) {
 bool DragCards(TPile& from, TCard* card, TPile& to) {
     TTable& table = *from.Table;
     if (!card || !OnPile(from, card) || !BeginAction(table)) return false;
-    PressCard(from, card);
+    TPress press;
+    PressCard(press, from, card);
     // The pointer moved: the press is a drag now, not a click.
-    from.ClickPending = false;
-    return FinishAction(table, from, &to);
+    press.ClickPending = false;
+    return FinishAction(table, press, &to);
 }
 
 bool ClickPile(TPile& pile, TCard* card) {
@@ -287,19 +307,19 @@ bool ClickPile(TPile& pile, TCard* card) {
     if (card ? !OnPile(pile, card) : (pile.Top || (pile.Flags & (Hidden | HideWhenEmpty))))
         return false;
     if (!BeginAction(table)) return false;
-    PressCard(pile, card);
-    return FinishAction(table, pile, nullptr);
+    TPress press;
+    PressCard(press, pile, card);
+    return FinishAction(table, press, nullptr);
 }
 
-bool CancelPress(TTable& table) {
-    TPile* pile = table.DragPile;
-    if (!pile) return false;
-    SetDropTarget(table, nullptr);
+bool CancelPress(TTable& table, TPress& press) {
+    if (!InProgress(table, press)) return false;
+    TPile* pile = press.Pile;
+    SetDropTarget(table, press, nullptr);
     // Not held any more, so the repaint of the put-back does not draw the chain as held.
-    pile->Grabbed = nullptr;
+    press.Grabbed = nullptr;
     if (pile->Dragged) MoveChain(*pile, pile->Dragged, pile, false);
     pile->Dragged = nullptr;
-    pile->ClickPending = false;
-    table.DragPile = nullptr;
+    EndPress(table, press);
     return true;
 }

@@ -11,13 +11,13 @@
 
 namespace {
 
-// Keeps ActionDepth for one RunActions. An outermost run outside a press starts a fresh
-// move budget; during a press the budget is the press's (PointerDown starts it), so all
-// actions of one player action share it.
+// Keeps ActionDepth for one RunActions. An outermost run outside a player action starts a
+// fresh move budget; during one the budget is the action's (PointerDown starts it), so
+// all its actions share it.
 class TActionLevel {
   public:
     explicit TActionLevel(TTable* table) : Table(table) {
-        if (Table->ActionDepth == 0 && !Table->DragPile) Table->ActionMoves = 0;
+        if (Table->ActionDepth == 0 && !Table->ActionUnderWay) Table->ActionMoves = 0;
         ++Table->ActionDepth;
     }
     ~TActionLevel() { --Table->ActionDepth; }

@@ -92,7 +92,7 @@ std::vector<TMove> Candidates(TSearchGame& game) {
 void ExpandMoves(TSearchGame& game,
                  const std::function<void(const TMove& move, uint64_t key)>& visit) {
     TTable& table = game.Table;
-    if (table.DragPile || !table.Piles) return;
+    if (table.ActionUnderWay || !table.Piles) return;
     TTableEvents* events = table.Events;
     table.Events = nullptr;
     const std::vector<TMove> candidates = Candidates(game);

@@ -19,7 +19,7 @@ TSolver::TSolver(TSearchGame& game, const TSolveOptions& options)
     : Game(game), Options(options), Plan(MakeProgressPlan(game)), Start(new TPosition) {
     TTable& table = Game.Table;
     table.SavePosition(*Start);
-    if (table.DragPile || !table.Piles) {
+    if (table.ActionUnderWay || !table.Piles) {
         Answer.Outcome = TSolveOutcome::Unsolvable;
         return;
     }
@@ -85,8 +85,7 @@ void TSolver::Decode(uint32_t node) {
             std::copy(p, p + sizeof pile->Turns, reinterpret_cast<int8_t*>(&pile->Turns));
             p += sizeof pile->Turns;
         }
-        pile->Grabbed = pile->Dragged = nullptr;
-        pile->ClickPending = false;
+        pile->Dragged = nullptr;
         // The cards come from the store wherever they lay last: each is put at its place in
         // the pile, as the moves are tried where a press and a release find them.
         pile->Relay();
@@ -94,7 +93,7 @@ void TSolver::Decode(uint32_t node) {
     table.CardsUsed = used;
     if (Game.Keys.Dice)
         std::copy(p, p + sizeof table.Random, reinterpret_cast<int8_t*>(&table.Random));
-    table.DragPile = nullptr;
+    table.ActionUnderWay = false;
     table.ClearUndo();
 }
 

@@ -116,16 +116,15 @@ TEST_F(InputTest, FinishSendsTheCardsHomeAsOneAction) {
 
 TEST_F(InputTest, ACommandDuringADragFirstPutsTheChainBack) {
     StartSolo();
-    TTable& t = Window()->Table;
     Window()->WMLButtonDown(Middle(Pile('A')));
     Window()->WMMouseMove(Middle(Pile('B')));
-    ASSERT_NE(t.DragPile, nullptr);
+    ASSERT_NE(Window()->Press.Pile, nullptr);
     // Redeal would destroy the dragged cards; Undo would move them.
     for (UINT command : {CM_UNDO, CM_REDEAL, CM_NEW, UINT(401)}) {
         Window()->WMLButtonDown(Middle(Pile('A')));
         Window()->WMMouseMove(Middle(Pile('B')));
         Command(command);
-        EXPECT_EQ(t.DragPile, nullptr) << command;
+        EXPECT_EQ(Window()->Press.Pile, nullptr) << command;
         EXPECT_EQ(Pile('A')->Count, 3) << command;
         EXPECT_EQ(Pile('A')->Dragged, nullptr) << command;
         // The release that follows finds no press and changes nothing.

@@ -111,11 +111,11 @@ TEST_F(QtTest, AMenuActionRunsItsCommandOnceTheMenuHasClosed) {
     QAction* redeal = BarMenu(1)->actions()[2]; // Undo, Redo, Redeal
     TPile* a = Window()->Table.FindPile('A', 1);
     Window()->WMLButtonDown(PointerAt(a->X + 2, a->Y + 2));
-    ASSERT_NE(Window()->Table.DragPile, nullptr);
+    ASSERT_NE(Window()->Press.Pile, nullptr);
     redeal->trigger();
-    EXPECT_NE(Window()->Table.DragPile, nullptr); // not yet
+    EXPECT_NE(Window()->Press.Pile, nullptr); // not yet
     QCoreApplication::processEvents();
-    EXPECT_EQ(Window()->Table.DragPile, nullptr);
+    EXPECT_EQ(Window()->Press.Pile, nullptr);
     Window()->WMLButtonUp(PointerAt(0, 0));
 }
 
@@ -149,7 +149,7 @@ TEST_F(QtTest, TheSurfaceIsShownAndAPointerMoveRepaintsOnlyWhatChanged) {
     QMouseEvent press(QEvent::MouseButtonPress, QPointF(x, y), client->mapToGlobal(QPointF(x, y)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(client, &press);
-    ASSERT_NE(Window()->Table.DragPile, nullptr);
+    ASSERT_NE(Window()->Press.Pile, nullptr);
     QCoreApplication::processEvents();
     for (int step = 1; step <= 5; ++step) {
         spy.Regions.clear();
@@ -168,7 +168,7 @@ TEST_F(QtTest, TheSurfaceIsShownAndAPointerMoveRepaintsOnlyWhatChanged) {
                         client->mapToGlobal(QPointF(x, y)), Qt::LeftButton, Qt::NoButton,
                         Qt::NoModifier);
     QCoreApplication::sendEvent(client, &release);
-    EXPECT_EQ(Window()->Table.DragPile, nullptr);
+    EXPECT_EQ(Window()->Press.Pile, nullptr);
     client->removeEventFilter(&spy);
 }
 
@@ -197,7 +197,7 @@ TEST_F(QtTest, TheTableIsShownAndHitInDevicePixels) {
     QMouseEvent press(QEvent::MouseButtonPress, middle, client->mapToGlobal(middle), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(client, &press);
-    EXPECT_EQ(Window()->Table.DragPile != nullptr, true);
+    EXPECT_EQ(Window()->Press.Pile != nullptr, true);
     QMouseEvent release(QEvent::MouseButtonRelease, middle, client->mapToGlobal(middle),
                         Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(client, &release);
@@ -244,12 +244,12 @@ TEST_F(QtTest, KeysBecomeVirtualKeysAndARepeatedSpaceIsNoRelease) {
     EXPECT_EQ(after.x, p.x);
     EXPECT_EQ(after.y, p.y);
     send(QEvent::KeyPress, Qt::Key_Space);
-    ASSERT_NE(Window()->Table.DragPile, nullptr);
+    ASSERT_NE(Window()->Press.Pile, nullptr);
     send(QEvent::KeyRelease, Qt::Key_Space, true);
     send(QEvent::KeyPress, Qt::Key_Space, true);
-    EXPECT_NE(Window()->Table.DragPile, nullptr);
+    EXPECT_NE(Window()->Press.Pile, nullptr);
     send(QEvent::KeyRelease, Qt::Key_Space);
-    EXPECT_EQ(Window()->Table.DragPile, nullptr);
+    EXPECT_EQ(Window()->Press.Pile, nullptr);
     EXPECT_EQ(GetCapture(), nullptr);
 
     // Ctrl+R reaches the accelerators as its character: Redeal deals the same cards.

@@ -10,6 +10,7 @@
 #include "model/table.h"
 #include "platform/gdi.h"
 #include "platform/user.h"
+#include "play/pointer.h"
 #include "support/table_builder.h"
 
 #include <gtest/gtest.h>
@@ -101,14 +102,18 @@ class PaintTest : public ::testing::Test {
     void Paint(const RECT& rect = {0, 0, ClientW, ClientH}, const TOverlays* overlays = nullptr) {
         const int live = LiveGdiObjects();
         HDC dc = GetDC(&window);
-        PaintTable(table(), view(), dc, rect, overlays);
+        TOverlays shown = overlays ? *overlays : TOverlays{};
+        shown.Press = &press;
+        PaintTable(table(), view(), dc, rect, &shown);
         ReleaseDC(&window, dc);
         EXPECT_EQ(LiveGdiObjects(), live) << "paint left objects behind";
     }
 
     void Repaint(const RECT& a, const RECT& b) {
         const int live = LiveGdiObjects();
-        RepaintRects(table(), view(), target, a, b);
+        TOverlays shown;
+        shown.Press = &press;
+        RepaintRects(table(), view(), target, a, b, &shown);
         EXPECT_EQ(LiveGdiObjects(), live) << "repaint left objects behind";
     }
 
@@ -135,14 +140,21 @@ class PaintTest : public ::testing::Test {
         std::string chain;
         for (const THeldCard& c : cards) chain += std::string(c.Card) + " ";
         TCard* card = t->Chain(chain);
-        pile->Grabbed = card;
+        press.Grabbed = card;
         for (const THeldCard& c : cards) {
             card->Place(c.X, c.Y);
             if (card->Above) card = card->Above;
         }
         pile->Dragged = card;
-        table().DragPile = pile;
+        press.Pile = pile;
+        table().ActionUnderWay = true;
         return card;
+    }
+    // The press ends: the pile holds nothing.
+    void Release(TPile* pile) {
+        pile->Dragged = nullptr;
+        press = TPress{};
+        table().ActionUnderWay = false;
     }
 
     static RECT CardAt(int x, int y) {
@@ -152,6 +164,7 @@ class PaintTest : public ::testing::Test {
     TWnd window;
     std::unique_ptr<TTestTable> t;
     std::unique_ptr<TView> v;
+    TPress press; // the press in progress, which the painter is shown
     HWND target = &window;
     std::vector<RECT> shown;
 };
@@ -229,8 +242,7 @@ TEST_F(PaintTest, PartsMatchTheWholeTable) {
                                           << r.top << "," << r.right << "," << r.bottom;
             }
     }
-    held->Dragged = nullptr;
-    table().DragPile = nullptr;
+    Release(held);
 }
 
 TEST_F(PaintTest, EmptyPileShowsItsMarkerCell) {
@@ -322,12 +334,11 @@ TEST_F(PaintTest, DraggedChainIsPaintedAboveEverything) {
     EXPECT_TRUE(Region({45, 40, 46, 42}, Face("2H"))); // B1 shows beside the chain
     EXPECT_TRUE(Region(CardAt(10, 10), Face("AH")));
 
-    source->Grabbed = nullptr;
+    press.Grabbed = nullptr;
     Paint();
     EXPECT_TRUE(Region(CardAt(40, 40), Face("2H")));
 
-    source->Dragged = nullptr;
-    table().DragPile = nullptr;
+    Release(source);
 }
 
 // Without a strip: faces and the back are single pictures of which the top-left card-sized

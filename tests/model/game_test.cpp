@@ -52,13 +52,13 @@ TEST_F(Game, LoadGameBuildsPilesInReverseKeyOrderLaidOut) {
                                                "HELP_A=Stock,Click\n");
     table.DeckSize = 0;
     table.DeckLeft = 7;
-    table.DragPile = reinterpret_cast<TPile*>(&table); // any stale pointer
+    table.ActionUnderWay = true; // a press in progress
     ASSERT_TRUE(table.LoadGame(file, "KLON"));
     EXPECT_EQ(PileNames(), (Names{"B1", "A1"}));
     EXPECT_EQ(table.GameName, "KLON");
     EXPECT_EQ(table.DeckSize, 52);
     EXPECT_EQ(table.DeckLeft, 52);
-    EXPECT_EQ(table.DragPile, nullptr);
+    EXPECT_FALSE(table.ActionUnderWay);
 
     TPile& b1 = *table.Piles;
     TPile& a1 = *b1.Next;

@@ -228,7 +228,7 @@ TEST(TableLifecycle, ConstructorDefaults) {
     EXPECT_EQ(table.DeckSize, 0);
     EXPECT_EQ(table.DeckLeft, 0);
     EXPECT_EQ(table.Piles, nullptr);
-    EXPECT_EQ(table.DragPile, nullptr);
+    EXPECT_FALSE(table.ActionUnderWay);
     EXPECT_TRUE(table.Journal.empty());
     EXPECT_FALSE(table.Undoing);
 }

@@ -77,14 +77,15 @@ TEST(Positions, ARestoredPositionShufflesAsBefore) {
     TPosition saved;
     table.SavePosition(saved);
     const POINT at = VisiblePoint(stock->Top);
-    PointerDown(table, at.x, at.y);
-    PointerUp(table, at.x, at.y);
+    TPress press;
+    PointerDown(table, press, at.x, at.y);
+    PointerUp(table, press, at.x, at.y);
     const std::string shuffled = DumpPiles(table);
     EXPECT_TRUE(table.Journal.empty());
     ASSERT_TRUE(table.RestorePosition(saved));
     EXPECT_NE(DumpPiles(table), shuffled);
-    PointerDown(table, at.x, at.y);
-    PointerUp(table, at.x, at.y);
+    PointerDown(table, press, at.x, at.y);
+    PointerUp(table, press, at.x, at.y);
     EXPECT_EQ(DumpPiles(table), shuffled);
 
     // Another table that loaded the same game takes the position: a search works on one.
@@ -94,8 +95,8 @@ TEST(Positions, ARestoredPositionShufflesAsBefore) {
     copy.FindPile('S', 1)->ClickActions = ":*T1";
     ASSERT_TRUE(copy.RestorePosition(saved));
     EXPECT_NE(DumpPiles(copy), shuffled);
-    PointerDown(copy, at.x, at.y);
-    PointerUp(copy, at.x, at.y);
+    PointerDown(copy, press, at.x, at.y);
+    PointerUp(copy, press, at.x, at.y);
     EXPECT_EQ(DumpPiles(copy), shuffled);
 
     ASSERT_TRUE(copy.LoadGame(file, "Klondike"));

@@ -27,19 +27,20 @@ class BundledGame : public ::testing::Test {
 
     void Drag(const char* from, const char* to) {
         const POINT a = Top(t.P(from));
-        PointerDown(t.T, a.x, a.y);
+        PointerDown(t.T, press, a.x, a.y);
         const POINT b = Top(t.P(to));
-        PointerMove(t.T, b.x, b.y);
-        PointerUp(t.T, b.x, b.y);
+        PointerMove(t.T, press, b.x, b.y);
+        PointerUp(t.T, press, b.x, b.y);
     }
 
     void Click(const char* pile) {
         const POINT a = Top(t.P(pile));
-        PointerDown(t.T, a.x, a.y);
-        PointerUp(t.T, a.x, a.y);
+        PointerDown(t.T, press, a.x, a.y);
+        PointerUp(t.T, press, a.x, a.y);
     }
 
     testing_support::TTestTable t;
+    TPress press;
 };
 
 constexpr const char* SpadesKingToTwo = "KS QS JS TS 9S 8S 7S 6S 5S 4S 3S 2S";

@@ -18,18 +18,23 @@ namespace {
 using testing_support::ExpectConsistent;
 using testing_support::TTestTable;
 
-void Click(TTable& t, int16_t x, int16_t y) {
-    PointerDown(t, x, y);
-    PointerUp(t, x, y);
+// A click at (x, y), with the press given (one a window repaints with) or one of its own.
+void Click(TTable& t, int16_t x, int16_t y, TPress* held = nullptr) {
+    TPress own;
+    TPress& press = held ? *held : own;
+    PointerDown(t, press, x, y);
+    PointerUp(t, press, x, y);
 }
 
 void DragTo(TTable& t, int16_t x, int16_t y, int16_t toX, int16_t toY) {
-    PointerDown(t, x, y);
-    PointerMove(t, int16_t(x + 1), y);
-    PointerUp(t, toX, toY);
+    TPress press;
+    PointerDown(t, press, x, y);
+    PointerMove(t, press, int16_t(x + 1), y);
+    PointerUp(t, press, toX, toY);
 }
 
 TEST(Press, HitsByTheCardRectangle) {
+    TPress press;
     struct Row {
         int16_t x, y;
         const char* pile; // nullptr: no pile takes the press
@@ -44,56 +49,59 @@ TEST(Press, HitsByTheCardRectangle) {
     for (const Row& row : rows) {
         TTestTable g({"A1=0.0,,:,:", "B1=10.0", "C1=20.0I", "D1=30.0U"});
         g.Lay("A1", "AH");
-        EXPECT_EQ(PointerDown(g.T, row.x, row.y), row.pile != nullptr) << row.x << "," << row.y;
-        EXPECT_EQ(g.T.DragPile, row.pile ? g.P(row.pile) : nullptr) << row.x << "," << row.y;
-        PointerUp(g.T, row.x, row.y);
-        EXPECT_EQ(g.T.DragPile, nullptr);
+        EXPECT_EQ(PointerDown(g.T, press, row.x, row.y), row.pile != nullptr)
+            << row.x << "," << row.y;
+        EXPECT_EQ(press.Pile, row.pile ? g.P(row.pile) : nullptr) << row.x << "," << row.y;
+        PointerUp(g.T, press, row.x, row.y);
+        EXPECT_EQ(press.Pile, nullptr);
         ExpectConsistent(g.T);
     }
 }
 
 TEST(Press, TakesFromTheGrabbedCardUpAndMovesItUnderThePointer) {
+    TPress press;
     TTestTable g({"A1=0D0,,,:"});
     TPile* a = g.Lay("A1", "AH 2H 3H 4H");
     TCard* two = a->Top->Below->Below;
     ASSERT_EQ(two->Y, 9 + 24);
-    ASSERT_TRUE(PointerDown(g.T, 10, 40)); // on 2H's visible strip
-    EXPECT_EQ(a->Grabbed, two);
+    ASSERT_TRUE(PointerDown(g.T, press, 10, 40)); // on 2H's visible strip
+    EXPECT_EQ(press.Grabbed, two);
     EXPECT_EQ(a->Dragged, two->Above->Above);
-    EXPECT_TRUE(a->ClickPending);
+    EXPECT_TRUE(press.ClickPending);
     EXPECT_EQ(g.Cards("A1"), "AH");
     // The pointer lies at the middle of the grabbed card, a tenth of its height down.
     EXPECT_EQ(two->X, 10 - 35);
     EXPECT_EQ(two->Y, 40 - 9);
     EXPECT_EQ(two->Above->Y, 40 - 9 + 24); // the chain keeps its fan
     // A second press during this one is ignored.
-    EXPECT_FALSE(PointerDown(g.T, 10, 10));
-    EXPECT_TRUE(PointerMove(g.T, 300, 200));
-    EXPECT_FALSE(a->ClickPending);
+    EXPECT_FALSE(PointerDown(g.T, press, 10, 10));
+    EXPECT_TRUE(PointerMove(g.T, press, 300, 200));
+    EXPECT_FALSE(press.ClickPending);
     EXPECT_EQ(two->X, 300 - 35);
     EXPECT_EQ(two->Y, 200 - 9);
-    EXPECT_TRUE(PointerUp(g.T, 300, 200)); // over no pile: back
+    EXPECT_TRUE(PointerUp(g.T, press, 300, 200)); // over no pile: back
     EXPECT_EQ(g.Cards("A1"), "AH 2H 3H 4H");
     EXPECT_EQ(two->Y, 9 + 24);
-    EXPECT_FALSE(PointerUp(g.T, 300, 200));
-    EXPECT_FALSE(PointerMove(g.T, 300, 200));
-    EXPECT_EQ(a->Grabbed, nullptr);
+    EXPECT_FALSE(PointerUp(g.T, press, 300, 200));
+    EXPECT_FALSE(PointerMove(g.T, press, 300, 200));
+    EXPECT_EQ(press.Grabbed, nullptr);
     EXPECT_EQ(a->Dragged, nullptr);
 }
 
 TEST(Press, RefusedTakeKeepsThePressOnThatPile) {
+    TPress press;
     // The later key lies over the earlier one; its cards may not be taken, so the press
     // stays with it and the pile below is not tried.
     TTestTable g({"A1=0.0,,:,:", "B1=0.0"});
     g.Lay("A1", "AH");
     g.Lay("B1", "KS");
-    ASSERT_TRUE(PointerDown(g.T, 40, 40));
-    EXPECT_EQ(g.T.DragPile, g.P("B1"));
-    EXPECT_EQ(g.P("B1")->Grabbed, nullptr);
+    ASSERT_TRUE(PointerDown(g.T, press, 40, 40));
+    EXPECT_EQ(press.Pile, g.P("B1"));
+    EXPECT_EQ(press.Grabbed, nullptr);
     EXPECT_EQ(g.P("B1")->Dragged, nullptr);
-    EXPECT_TRUE(PointerMove(g.T, 41, 40));  // stops being a click
-    EXPECT_FALSE(PointerMove(g.T, 42, 40)); // a dead press
-    PointerUp(g.T, 42, 40);
+    EXPECT_TRUE(PointerMove(g.T, press, 41, 40));  // stops being a click
+    EXPECT_FALSE(PointerMove(g.T, press, 42, 40)); // a dead press
+    PointerUp(g.T, press, 42, 40);
     EXPECT_EQ(g.Dump(), "A1 1: AH\nB1 1: KS\n");
 }
 
@@ -143,13 +151,14 @@ TEST(Drop, MoveActionsAfterTheDropSeeTheSourceAsItIs) {
 }
 
 TEST(Drop, TheChainCoveringAPileDoesNotMatter) {
+    TPress press;
     // The chain is dropped with the pointer over B1 while the chain itself lies mostly
     // over C1: B1 is the destination.
     TTestTable g({"A1=0.0,,:,:", "B1=10.0,,:", "C1=20.0,,:"});
     g.Lay("A1", "AH");
-    PointerDown(g.T, 40, 50);
-    PointerMove(g.T, 190, 50); // the chain now lies at x 155..225, over C1
-    PointerUp(g.T, 150, 50);
+    PointerDown(g.T, press, 40, 50);
+    PointerMove(g.T, press, 190, 50); // the chain now lies at x 155..225, over C1
+    PointerUp(g.T, press, 150, 50);
     EXPECT_EQ(g.Dump(), "A1 0:\nB1 1: AH\nC1 0:\n");
 }
 
@@ -181,6 +190,7 @@ TEST(Click, NoAcceptingPileTurnsTheFaceDownTopUp) {
 }
 
 TEST(Click, ClickActions) {
+    TPress press;
     struct Row {
         const char* c1Cards;
         const char* clickActions;
@@ -207,9 +217,9 @@ TEST(Click, ClickActions) {
                       std::string("W1=30.0,,,,") + row.w1MoveActions});
         g.Lay("C1", row.c1Cards);
         g.Lay("W1", "-5H");
-        PointerDown(g.T, 200, 50);
-        if (row.move) PointerMove(g.T, 201, 50);
-        PointerUp(g.T, 200, 50);
+        PointerDown(g.T, press, 200, 50);
+        if (row.move) PointerMove(g.T, press, 201, 50);
+        PointerUp(g.T, press, 200, 50);
         EXPECT_EQ(g.Dump(), row.after) << row.c1Cards << " " << row.clickActions;
         ExpectConsistent(g.T);
     }
@@ -229,7 +239,9 @@ class TShownTable {
     }
     void Repaint() {
         HDC dc = GetDC(&Window);
-        PaintTable(G.T, View, dc, RECT{0, 0, 640, 480});
+        TOverlays shown;
+        shown.Press = &Press;
+        PaintTable(G.T, View, dc, RECT{0, 0, 640, 480}, &shown);
         ReleaseDC(&Window, dc);
     }
     bool ShowsWhatARepaintShows() {
@@ -241,7 +253,8 @@ class TShownTable {
     TWnd Window;
     TView View;
     TTestTable G;
-    TRepainter Repainter{G.T, View, &Window};
+    TPress Press;
+    TRepainter Repainter{G.T, View, &Window, &Press};
 };
 
 // A chain put back on its pile is no longer drawn as held: drawn so, it would cover what
@@ -251,7 +264,7 @@ TEST(Click, ChainPutBackIsNotDrawnAsHeld) {
     clicked.G.Lay("C1", "-KS AH");
     clicked.G.Lay("W1", "-5H");
     clicked.Repaint();
-    Click(clicked.G.T, 200, 50);
+    Click(clicked.G.T, 200, 50, &clicked.Press);
     ASSERT_EQ(clicked.G.Dump(), "C1 3: -KS AH 5H\nW1 0:\n");
     EXPECT_TRUE(clicked.ShowsWhatARepaintShows());
 
@@ -259,8 +272,8 @@ TEST(Click, ChainPutBackIsNotDrawnAsHeld) {
     cancelled.G.Lay("C1", "AH");
     cancelled.G.Lay("D1", "5H");
     cancelled.Repaint();
-    PointerDown(cancelled.G.T, 170, 50);
-    ASSERT_TRUE(CancelPress(cancelled.G.T));
+    PointerDown(cancelled.G.T, cancelled.Press, 170, 50);
+    ASSERT_TRUE(CancelPress(cancelled.G.T, cancelled.Press));
     EXPECT_TRUE(cancelled.ShowsWhatARepaintShows());
 }
 
@@ -277,25 +290,28 @@ TEST(Click, RefusedTakeRunsOnlyTheClickActions) {
 }
 
 TEST(CancelPress, PutsTheChainBackAndEndsThePress) {
+    TPress press;
     TTestTable g({"A1=0.0,,:,:", "B1=10.0,,:"});
     g.Lay("A1", "-KS AH");
-    EXPECT_FALSE(CancelPress(g.T));
-    PointerDown(g.T, 40, 50);
-    PointerMove(g.T, 200, 200);
-    ASSERT_TRUE(CancelPress(g.T));
-    EXPECT_EQ(g.T.DragPile, nullptr);
+    EXPECT_FALSE(CancelPress(g.T, press));
+    PointerDown(g.T, press, 40, 50);
+    PointerMove(g.T, press, 200, 200);
+    ASSERT_TRUE(CancelPress(g.T, press));
+    EXPECT_EQ(press.Pile, nullptr);
     EXPECT_EQ(g.P("A1")->Dragged, nullptr);
-    EXPECT_EQ(g.P("A1")->Grabbed, nullptr);
-    EXPECT_FALSE(g.P("A1")->ClickPending);
+    EXPECT_EQ(press.Grabbed, nullptr);
+    EXPECT_FALSE(press.ClickPending);
     EXPECT_EQ(g.Dump(), "A1 2: -KS AH\nB1 0:\n");
     EXPECT_EQ(g.P("A1")->Top->X, 7);
     EXPECT_EQ(g.T.Journal.size(), 0u);
-    EXPECT_FALSE(PointerUp(g.T, 120, 50)); // the release finds no press
+    EXPECT_FALSE(PointerUp(g.T, press, 120, 50)); // the release finds no press
     EXPECT_EQ(g.Dump(), "A1 2: -KS AH\nB1 0:\n");
-    // A deal during a press ends it first.
-    PointerDown(g.T, 40, 50);
+    // A deal during a press ends it first: the release finds none.
+    PointerDown(g.T, press, 40, 50);
     g.T.DealGame();
-    EXPECT_EQ(g.T.DragPile, nullptr);
+    EXPECT_FALSE(g.T.ActionUnderWay);
+    EXPECT_FALSE(PointerUp(g.T, press, 40, 50));
+    EXPECT_EQ(press.Pile, nullptr);
     ExpectConsistent(g.T);
 }
 
@@ -304,6 +320,7 @@ TEST(CancelPress, PutsTheChainBackAndEndsThePress) {
 // always shows what a full repaint shows.
 TEST(Drag, ThePileThatWouldTakeTheChainIsFramed) {
     TShownTable s({"A1=0.0,,:,:", "B1=10.0,,:", "C1=20.0", "D1=30.0,,:"});
+    TPress& press = s.Press;
     s.G.Lay("A1", "AH 2H");
     s.G.Lay("B1", "KS");
     s.Repaint();
@@ -312,7 +329,7 @@ TEST(Drag, ThePileThatWouldTakeTheChainIsFramed) {
         const TPile* p = s.G.P(pile);
         return s.Window.Surface.Bits->At(p->X - 2, p->Y + 50) == PixelOf(DropColor);
     };
-    ASSERT_TRUE(PointerDown(t, 40, 50));
+    ASSERT_TRUE(PointerDown(t, press, 40, 50));
     const struct {
         int16_t X, Y;
         const char* Target; // none: no frame
@@ -322,23 +339,23 @@ TEST(Drag, ThePileThatWouldTakeTheChainIsFramed) {
         {400, 400, nullptr}, {280, 50, "D1"}, {120, 50, "B1"},
     };
     for (const auto& step : steps) {
-        PointerMove(t, step.X, step.Y);
-        EXPECT_EQ(t.DropTarget, step.Target ? s.G.P(step.Target) : nullptr) << step.X;
+        PointerMove(t, press, step.X, step.Y);
+        EXPECT_EQ(press.DropTarget, step.Target ? s.G.P(step.Target) : nullptr) << step.X;
         for (const char* pile : {"B1", "D1"})
             EXPECT_EQ(framed(pile), step.Target && std::string(step.Target) == pile) << step.X;
         EXPECT_TRUE(s.ShowsWhatARepaintShows()) << step.X;
     }
-    PointerUp(t, 120, 50);
+    PointerUp(t, press, 120, 50);
     EXPECT_EQ(s.G.Dump(), "A1 1: AH\nB1 2: KS 2H\nC1 0:\nD1 0:\n");
-    EXPECT_EQ(t.DropTarget, nullptr);
+    EXPECT_EQ(press.DropTarget, nullptr);
     EXPECT_FALSE(framed("B1"));
     EXPECT_TRUE(s.ShowsWhatARepaintShows());
 
     // A press that is cancelled takes its frame along.
-    PointerDown(t, 40, 50);
-    PointerMove(t, 280, 50);
+    PointerDown(t, press, 40, 50);
+    PointerMove(t, press, 280, 50);
     ASSERT_TRUE(framed("D1"));
-    CancelPress(t);
+    CancelPress(t, press);
     EXPECT_FALSE(framed("D1"));
     EXPECT_TRUE(s.ShowsWhatARepaintShows());
 }

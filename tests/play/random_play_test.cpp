@@ -24,7 +24,7 @@ using testing_support::RandomAction;
 // both ways, and as many cards as were dealt.
 void CheckTable(TTable& table, size_t dealt, const std::string& where) {
     SCOPED_TRACE(where);
-    ASSERT_EQ(table.DragPile, nullptr);
+    ASSERT_FALSE(table.ActionUnderWay);
     std::set<const TCard*> seen;
     for (TPile* pile = table.Piles; pile; pile = pile->Next) {
         ASSERT_EQ(pile->Dragged, nullptr);

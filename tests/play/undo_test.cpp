@@ -20,9 +20,10 @@ int16_t MidY(TPile* p) {
 }
 
 void Drag(TTable& t, TPile* from, TPile* to) {
-    PointerDown(t, MidX(from), MidY(from));
-    PointerMove(t, int16_t(MidX(from) + 3), MidY(from));
-    PointerUp(t, MidX(to), MidY(to));
+    TPress press;
+    PointerDown(t, press, MidX(from), MidY(from));
+    PointerMove(t, press, int16_t(MidX(from) + 3), MidY(from));
+    PointerUp(t, press, MidX(to), MidY(to));
 }
 
 TEST(Undo, NothingAfterADeal) {
@@ -41,14 +42,15 @@ TEST(Undo, NothingAfterADeal) {
 }
 
 TEST(Undo, OneUndoTakesBackTheWholeAction) {
+    TPress press;
     // A drag of two cards from A1 to B1; B1's MoveActions push its top card on to C1;
     // the face-down card left on A1 is turned up.
     TTestTable g({"A1=0D0,,,:", "B1=10D0,,:,,XX:[A]>C1", "C1=20.0", "D1=30.0"});
     g.Lay("A1", "-KS AH 2H");
     const std::string before = g.Dump();
-    PointerDown(g.T, MidX(g.P("A1")), int16_t(g.P("A1")->Top->Below->Y + 5)); // on AH
-    PointerMove(g.T, 200, 300);
-    PointerUp(g.T, MidX(g.P("B1")), MidY(g.P("B1")));
+    PointerDown(g.T, press, MidX(g.P("A1")), int16_t(g.P("A1")->Top->Below->Y + 5)); // on AH
+    PointerMove(g.T, press, 200, 300);
+    PointerUp(g.T, press, MidX(g.P("B1")), MidY(g.P("B1")));
     EXPECT_EQ(g.Dump(), "A1 1: KS\nB1 1: AH\nC1 1: 2H\nD1 0:\n");
     EXPECT_EQ(g.T.Journal.size(), 3u);
     ASSERT_TRUE(Undo(g.T));
@@ -99,11 +101,12 @@ TEST(Undo, ChainGetsTheFaceOfItsBottomCard) {
 }
 
 TEST(Undo, PutBackLeavesNoEntry) {
+    TPress press;
     TTestTable g({"A1=0D0,,:,:", "B1=10.0,,:,:"});
     g.Lay("A1", "KS AH 5H");
-    PointerDown(g.T, MidX(g.P("A1")), int16_t(g.P("A1")->Top->Below->Y + 5)); // AH and 5H
-    PointerMove(g.T, 300, 300);
-    PointerUp(g.T, MidX(g.P("A1")), MidY(g.P("A1"))); // over their own pile
+    PointerDown(g.T, press, MidX(g.P("A1")), int16_t(g.P("A1")->Top->Below->Y + 5)); // AH and 5H
+    PointerMove(g.T, press, 300, 300);
+    PointerUp(g.T, press, MidX(g.P("A1")), MidY(g.P("A1"))); // over their own pile
     EXPECT_EQ(g.Dump(), "A1 3: KS AH 5H\nB1 0:\n");
     EXPECT_EQ(g.T.Journal.size(), 0u);
     EXPECT_FALSE(Undo(g.T));

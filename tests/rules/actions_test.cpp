@@ -307,12 +307,14 @@ TEST(RunawayBounds, PingPongStopsAndStaysUndoable) {
     g.Lay("A1", "AH 2H 3H 4H 5H");
     g.Lay("B1", "AS 2S 3S");
     const std::string start = g.Dump();
-    PointerDown(g.T, 42, 57);
-    PointerMove(g.T, 50, 60);
-    PointerUp(g.T, 85 + 35, 57);
+    TPress press;
+    PointerDown(g.T, press, 42, 57);
+    PointerMove(g.T, press, 50, 60);
+    PointerUp(g.T, press, 85 + 35, 57);
     EXPECT_EQ(g.T.ActionMoves, MaxActionMoves);
     EXPECT_EQ(g.T.ActionDepth, 0);
-    EXPECT_EQ(g.T.DragPile, nullptr);
+    EXPECT_FALSE(g.T.ActionUnderWay);
+    EXPECT_EQ(press.Pile, nullptr);
     EXPECT_EQ(g.P("A1")->Count + g.P("B1")->Count, 8);
     ExpectConsistent(g.T);
     ASSERT_TRUE(Undo(g.T));

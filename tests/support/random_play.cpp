@@ -57,6 +57,7 @@ std::vector<std::vector<TLying>> Position(TTable& table) {
 }
 
 const char* RandomAction(TTable& table, const std::vector<TPile*>& piles, std::mt19937& random) {
+    TPress press;
     const unsigned kind = random() % 20;
     if (kind == 0) {
         Undo(table);
@@ -64,21 +65,21 @@ const char* RandomAction(TTable& table, const std::vector<TPile*>& piles, std::m
     }
     if (kind == 1) {
         const int16_t x = int16_t(random() % 700), y = int16_t(random() % 520);
-        PointerDown(table, x, y);
-        PointerMove(table, int16_t(random() % 700), int16_t(random() % 520));
-        PointerUp(table, int16_t(random() % 700), int16_t(random() % 520));
+        PointerDown(table, press, x, y);
+        PointerMove(table, press, int16_t(random() % 700), int16_t(random() % 520));
+        PointerUp(table, press, int16_t(random() % 700), int16_t(random() % 520));
         return "anywhere";
     }
     const POINT from = PointOn(piles[random() % piles.size()], random);
-    PointerDown(table, from.x, from.y);
+    PointerDown(table, press, from.x, from.y);
     if (kind < 10) {
-        PointerUp(table, from.x, from.y);
+        PointerUp(table, press, from.x, from.y);
         return "click";
     }
     const POINT to = PointOn(piles[random() % piles.size()], random);
-    PointerMove(table, int16_t(from.x + 1), from.y);
-    PointerMove(table, to.x, to.y);
-    PointerUp(table, to.x, to.y);
+    PointerMove(table, press, int16_t(from.x + 1), from.y);
+    PointerMove(table, press, to.x, to.y);
+    PointerUp(table, press, to.x, to.y);
     return "drag";
 }
 

@@ -97,6 +97,7 @@ class TRunner {
     std::ostream& Out;
     TTable Table;
     TView View;
+    TPress Press;
     POINT Pointer;
     // The next shuffle is the first since the dice were seeded with the run's seed: it
     // deals deal number Seed.
@@ -177,13 +178,13 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
     const std::string& verb = words[0];
     if (verb == "game") {
         if (rest.empty()) throw TLineError{"missing operand: game NAME", verb};
-        CancelPress(Table);
+        CancelPress(Table, Press);
         Game(rest);
     } else if (verb == "new" || verb == "redeal" || verb == "undo" || verb == "redo") {
         Expect(words, 1, verb);
         // As the window's commands do: a press in progress ends first, its chain put back,
         // so that no command moves or destroys the cards it holds.
-        CancelPress(Table);
+        CancelPress(Table, Press);
         if (verb == "undo" || verb == "redo") {
             if (!(verb == "undo" ? Undo(Table) : Redo(Table))) Out << "beep\n";
             return;
@@ -193,18 +194,18 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
     } else if (verb == "deal") {
         Expect(words, 2, "deal N");
         const int32_t n = DealNumber(words[1]);
-        CancelPress(Table);
+        CancelPress(Table, Press);
         Table.ShuffleDeal(n);
         FreshSeed = false;
         Table.DealGame();
     } else if (verb == "moves") {
         Expect(words, 1, "moves");
-        CancelPress(Table);
+        CancelPress(Table, Press);
         TSearchGame game(Table);
         for (const TMove& move : LegalMoves(game)) Out << MoveText(game, move) << '\n';
     } else if (verb == "hint") {
         Expect(words, 1, "hint");
-        CancelPress(Table);
+        CancelPress(Table, Press);
         TSearchGame game(Table);
         const std::optional<TMove> move = Hint(game, Seen);
         Out << (move ? MoveText(game, *move) : "no moves") << '\n';
@@ -212,7 +213,7 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
         if (words.size() > 2) throw TLineError{"too many operands: solve [N]", words[2]};
         TSolveOptions options;
         if (words.size() == 2) options.MaxPositions = Positions(words[1]);
-        CancelPress(Table);
+        CancelPress(Table, Press);
         TSearchGame game(Table);
         const TSolveResult result = Solve(game, options);
         if (result.Outcome == TSolveOutcome::Solved) {
@@ -230,27 +231,27 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
         Expect(words, 3, verb + " X Y");
         Pointer = {Number(words[1]), Number(words[2])};
         if (verb == "down")
-            PointerDown(Table, Pointer.x, Pointer.y);
+            PointerDown(Table, Press, Pointer.x, Pointer.y);
         else if (verb == "move")
-            PointerMove(Table, Pointer.x, Pointer.y);
+            PointerMove(Table, Press, Pointer.x, Pointer.y);
         else
-            PointerUp(Table, Pointer.x, Pointer.y);
+            PointerUp(Table, Press, Pointer.x, Pointer.y);
     } else if (verb == "click") {
         Expect(words, 2, "click P[:K]");
         Pointer = PilePoint(words[1]);
-        PointerDown(Table, Pointer.x, Pointer.y);
-        PointerUp(Table, Pointer.x, Pointer.y);
+        PointerDown(Table, Press, Pointer.x, Pointer.y);
+        PointerUp(Table, Press, Pointer.x, Pointer.y);
     } else if (verb == "drag") {
         Expect(words, 3, "drag P[:K] Q");
         const POINT from = PilePoint(words[1]);
         TPile* to = Pile(words[2]);
         Pointer = from;
-        PointerDown(Table, Pointer.x, Pointer.y);
+        PointerDown(Table, Press, Pointer.x, Pointer.y);
         // The destination's top card as it lies once the chain has been taken up, at a
         // point where the release finds that pile.
         if (!DropPoint(Table, *to, Pointer)) Pointer = TopPoint(to);
-        PointerMove(Table, Pointer.x, Pointer.y);
-        PointerUp(Table, Pointer.x, Pointer.y);
+        PointerMove(Table, Press, Pointer.x, Pointer.y);
+        PointerUp(Table, Press, Pointer.x, Pointer.y);
     } else if (verb == "key") {
         Expect(words, 2, "key NAME");
         uint16_t code = KeyWithoutMeaning;
@@ -258,13 +259,13 @@ void TRunner::Command(const std::vector<std::string>& words, const std::string& 
             if (words[1] == key.Name) code = key.Code;
         MovePointerByKey(Table, code, Pointer);
         // Moving the system pointer reports a pointer move, which a held chain follows.
-        PointerMove(Table, Pointer.x, Pointer.y);
+        PointerMove(Table, Press, Pointer.x, Pointer.y);
     } else if (verb == "space") {
         Expect(words, 2, "space down|up");
         if (words[1] == "down")
-            PointerDown(Table, Pointer.x, Pointer.y);
+            PointerDown(Table, Press, Pointer.x, Pointer.y);
         else if (words[1] == "up")
-            PointerUp(Table, Pointer.x, Pointer.y);
+            PointerUp(Table, Press, Pointer.x, Pointer.y);
         else
             throw TLineError{"expected down or up", words[1]};
     } else if (verb == "pointer") {
@@ -321,7 +322,7 @@ size_t TRunner::Positions(const std::string& word) {
 }
 
 void TRunner::NoteSeen() {
-    if (!Table.Piles || Table.DragPile) return;
+    if (!Table.Piles || Table.ActionUnderWay) return;
     if (Table.Piles != SeenGame) {
         Seen.clear();
         SeenGame = Table.Piles;
@@ -356,7 +357,9 @@ void TRunner::Png(const std::string& file) {
     HDC dc = GetDC(&window);
     RECT all;
     SetRect(all, 0, 0, View.ClientWidth, View.ClientHeight);
-    PaintTable(Table, View, dc, all);
+    TOverlays shown;
+    shown.Press = &Press;
+    PaintTable(Table, View, dc, all, &shown);
     ReleaseDC(&window, dc);
     if (!window.Surface.Bits || !SavePng(*window.Surface.Bits, file))
         throw TLineError{"cannot write the picture", file};
