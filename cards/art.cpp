@@ -75,7 +75,6 @@ class Painter {
     void NoClip() { c_.Clip(x_, y_, x_ + w_, y_ + h_); }
     // A further transform applied to everything painted, in design space.
     void SetExtra(const Affine& a) { extra_ = a; }
-    double Scale() const { return t_.Scale(); }
 
   private:
     Target& c_;

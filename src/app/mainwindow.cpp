@@ -20,7 +20,6 @@ void TGameApp::InitInstance() {
 
 TMainWindow::TMainWindow(TWnd* parent, const char* title)
     : TWnd(parent, title), Session(UserDataFolder()) {
-    Attr.Style = WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN;
     Table.Random.Seed(util::TimeOfDaySeed());
     DealNumbers.Seed(util::TimeOfDaySeed() ^ 0x5DEECE66Dull);
     Table.Events = this;

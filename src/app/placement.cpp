@@ -52,8 +52,3 @@ std::string PlacementText(HWND window) {
     return util::IntToText(r.left) + "," + util::IntToText(r.top) + "," +
            util::IntToText(r.right - r.left) + "," + util::IntToText(r.bottom - r.top);
 }
-
-void WritePlacement(HWND window, const char* section, const char* key, const std::string& file) {
-    const std::string value = PlacementText(window);
-    if (!value.empty()) profile::WriteString(section, key, value.c_str(), file);
-}

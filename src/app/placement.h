@@ -19,6 +19,3 @@ void ReadPlacement(HWND window, bool withSize, const char* section, const char* 
 
 // The window's current placement as it is written; "" for no window.
 std::string PlacementText(HWND window);
-
-// Writes the window's current placement under key in section of file.
-void WritePlacement(HWND window, const char* section, const char* key, const std::string& file);

@@ -27,6 +27,3 @@ constexpr int16_t AnyCardMarker = 78; // any card
 constexpr int CellOfMarker(int16_t marker) {
     return marker - 1;
 }
-constexpr int16_t MarkerOfCell(int cell) {
-    return int16_t(cell + 1);
-}

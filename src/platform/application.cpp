@@ -47,3 +47,7 @@ int TApplication::Run() {
 TApplication* GetApplication() {
     return gApp;
 }
+
+bool IsMainWindow(const TWnd* window) {
+    return gApp && window && gApp->MainWindow == window;
+}

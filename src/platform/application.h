@@ -30,3 +30,5 @@ class TApplication {
 
 // The application object of this run, or nullptr.
 TApplication* GetApplication();
+// Whether the window is the main window of the application object of this run.
+bool IsMainWindow(const TWnd* window);

@@ -28,11 +28,6 @@ TState& State() {
 const TCursor Arrow{IDC_ARROW};
 const TCursor Wait{IDC_WAIT};
 
-bool IsMainWindow(const TWnd* w) {
-    const TApplication* app = GetApplication();
-    return app && app->MainWindow == w;
-}
-
 bool Down(int virtualKey) {
     return GetKeyState(virtualKey) < 0;
 }

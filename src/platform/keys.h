@@ -28,6 +28,6 @@ constexpr uint16_t VK_END = 0x23;
 constexpr uint16_t VK_HOME = 0x24;
 constexpr uint16_t VK_INSERT = 0x2D;
 constexpr uint16_t VK_DELETE = 0x2E;
-constexpr uint16_t VK_F3 = 0x72; // F3 .. F12 follow one by one up to 0x7B
+// F1 .. F12 are the codes from 0x70 on, one by one.
 constexpr uint16_t VK_F10 = 0x79;
 constexpr uint16_t VK_F12 = 0x7B;

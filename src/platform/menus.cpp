@@ -239,10 +239,6 @@ bool SetMenu(HWND window, HMENU menu) {
     return true;
 }
 
-void DrawMenuBar(HWND window) {
-    if (IsWindow(window) && window->HasElement()) Presentation().MenuChanged(window);
-}
-
 bool MeasureOwnerDrawnItem(HWND window, HMENU menu, int position, int& width, int& height) {
     TItemRef ref = MenuSlot(menu, position);
     if (!ref.Menu || !IsWindow(window) || !(ref.Item()->Flags & MF_OWNERDRAW)) return false;

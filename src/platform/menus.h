@@ -16,7 +16,6 @@ constexpr UINT MF_GRAYED = 0x0001;
 constexpr UINT MF_DISABLED = 0x0002;
 constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
-constexpr UINT MF_MENUBARBREAK = 0x0020;
 constexpr UINT MF_MENUBREAK = 0x0040;
 constexpr UINT MF_OWNERDRAW = 0x0100;
 constexpr UINT MF_BYPOSITION = 0x0400;
@@ -84,7 +83,6 @@ HMENU GetMenu(HWND window);
 // Gives the window a menu bar (the window then owns it); the previous one is returned to
 // the caller.
 bool SetMenu(HWND window, HMENU menu);
-void DrawMenuBar(HWND window);
 
 // The picture of an owner-drawn item as the menu shows it: the window's measure hook
 // gives its size (the check-mark width is added on the left), the background is the

@@ -23,7 +23,6 @@ struct TMenuTemplate {
 // Accelerator flags and entries. A virtual-key entry matches a press of that key with
 // exactly the modifiers it names; any other entry matches that character typed.
 constexpr uint8_t FVIRTKEY = 0x01;
-constexpr uint8_t FNOINVERT = 0x02;
 constexpr uint8_t FSHIFT = 0x04;
 constexpr uint8_t FCONTROL = 0x08;
 constexpr uint8_t FALT = 0x10;
@@ -36,14 +35,17 @@ struct TAccelTable {
     std::vector<TAccel> Entries;
 };
 
-// Styles of dialog templates and of their items (with the WS_ styles of
-// platform/windows.h).
+// Styles of dialog templates and of their items.
+constexpr DWORD WS_POPUP = 0x80000000;
+constexpr DWORD WS_CAPTION = 0x00C00000;
+constexpr DWORD WS_SYSMENU = 0x00080000;
+constexpr DWORD WS_GROUP = 0x00020000;
+constexpr DWORD WS_TABSTOP = 0x00010000;
 constexpr DWORD DS_MODALFRAME = 0x0080;
 constexpr DWORD DS_SETFONT = 0x0040;
 constexpr DWORD SS_CENTER = 0x0001;
 constexpr DWORD SS_ICON = 0x0003;
 constexpr DWORD BS_PUSHBUTTON = 0x0000;
-constexpr DWORD BS_DEFPUSHBUTTON = 0x0001;
 
 // A dialog template; coordinates and sizes are dialog units (a quarter of the font's
 // average character width, an eighth of its height).

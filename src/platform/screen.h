@@ -8,6 +8,5 @@ constexpr int VERTRES = 10;
 int GetDeviceCaps(HDC dc, int index);
 
 constexpr int COLOR_WINDOW = 5;
-constexpr int COLOR_MENU = 4;
 constexpr int COLOR_WINDOWTEXT = 8;
 COLORREF GetSysColor(int index);

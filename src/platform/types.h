@@ -41,9 +41,3 @@ inline bool UnionRect(RECT& out, const RECT& a, const RECT& b) {
     out.bottom = a.bottom > b.bottom ? a.bottom : b.bottom;
     return true;
 }
-inline void OffsetRect(RECT& r, int16_t dx, int16_t dy) {
-    r.left = int16_t(r.left + dx);
-    r.right = int16_t(r.right + dx);
-    r.top = int16_t(r.top + dy);
-    r.bottom = int16_t(r.bottom + dy);
-}

@@ -24,11 +24,6 @@ std::unordered_set<const TWnd*>& Windows() {
     return windows;
 }
 
-bool IsMainWindow(const TWnd* w) {
-    const TApplication* app = GetApplication();
-    return app && app->MainWindow == w;
-}
-
 // Copies what two bitmaps share, from their top left corners.
 void CopyCommon(HBITMAP to, HBITMAP from) {
     const int w = std::min(to->Width, from->Width), h = std::min(to->Height, from->Height);
@@ -196,10 +191,6 @@ std::vector<HWND> AllWindows() {
     all.reserve(Windows().size());
     for (const TWnd* w : Windows()) all.push_back(const_cast<HWND>(w));
     return all;
-}
-
-HWND GetParent(HWND window) {
-    return IsWindow(window) && IsWindow(window->Parent) ? window->Parent : nullptr;
 }
 
 bool ShowWindow(HWND window, int command) {

@@ -54,24 +54,6 @@ struct TDrawItem {
 
 // ---- Styles ----
 
-constexpr DWORD WS_OVERLAPPED = 0x00000000;
-constexpr DWORD WS_POPUP = 0x80000000;
-constexpr DWORD WS_CHILD = 0x40000000;
-constexpr DWORD WS_MINIMIZE = 0x20000000;
-constexpr DWORD WS_VISIBLE = 0x10000000;
-constexpr DWORD WS_CLIPCHILDREN = 0x02000000;
-constexpr DWORD WS_MAXIMIZE = 0x01000000;
-constexpr DWORD WS_CAPTION = 0x00C00000;
-constexpr DWORD WS_BORDER = 0x00800000;
-constexpr DWORD WS_SYSMENU = 0x00080000;
-constexpr DWORD WS_THICKFRAME = 0x00040000;
-constexpr DWORD WS_GROUP = 0x00020000;
-constexpr DWORD WS_TABSTOP = 0x00010000;
-constexpr DWORD WS_MINIMIZEBOX = 0x00020000;
-constexpr DWORD WS_MAXIMIZEBOX = 0x00010000;
-constexpr DWORD WS_OVERLAPPEDWINDOW =
-    WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX;
-
 // Window class styles.
 constexpr UINT CS_VREDRAW = 0x0001;
 constexpr UINT CS_HREDRAW = 0x0002;
@@ -81,7 +63,6 @@ constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOWMINIMIZED = 2;
 constexpr int SW_SHOWMAXIMIZED = 3;
-constexpr int SW_SHOW = 5;
 constexpr int SW_MINIMIZE = 6;
 constexpr int SW_RESTORE = 9;
 
@@ -99,13 +80,12 @@ constexpr int16_t CW_USEDEFAULT = int16_t(0x8000);
 struct TWndClass {
     UINT Style = CS_HREDRAW | CS_VREDRAW;
     HICON Icon = nullptr;
-    HCURSOR Cursor = nullptr; // nullptr: the arrow
     const char* MenuName = nullptr;
     bool Background = true; // false: nothing is erased before the paint hook runs
 };
 
+// Where the window is placed and how large it is at first.
 struct TWindowAttr {
-    DWORD Style = WS_OVERLAPPEDWINDOW;
     int16_t X = CW_USEDEFAULT, Y = CW_USEDEFAULT, W = CW_USEDEFAULT, H = CW_USEDEFAULT;
 };
 
@@ -216,7 +196,6 @@ bool SendCommand(HWND window, UINT id, TCommandSource source = TCommandSource::P
 bool IsWindow(HWND window);
 // Every window object there is, in no particular order.
 std::vector<HWND> AllWindows();
-HWND GetParent(HWND window);
 bool ShowWindow(HWND window, int command);
 bool IsIconic(HWND window);
 bool IsZoomed(HWND window);
