@@ -97,7 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The value reads back (values lose their surrounding blanks), from the edited text and
     // from a fresh parse of it, and no other key of the section changed.
     const std::string want(Trim(value));
-    const TProfileText fresh(after);
+    TProfileText fresh(after);
     for (const TProfileText* t : {&text, &fresh}) {
         CHECK(t->Read(section, key, "", 1 << 20) == want);
         for (const auto& [k, v] : others) CHECK(t->Read(section, k, "", 1 << 20) == v);
