@@ -344,10 +344,17 @@ bool WriteEdits(const std::vector<TEdit>& edits, const std::string& file) {
 
     // Each change is made on the text the one before left, so that keys added to a section
     // that was missing all go under the one header.
-    TProfileText edited = e ? e->parsed : TProfileText();
+    static const TProfileText Empty;
+    const TProfileText* current = e ? &e->parsed : &Empty;
+    TProfileText edited;
     bool changed = false;
-    for (const TEdit& edit : edits)
-        changed = edited.Set(Trim(edit.Section), Trim(edit.Key), edit.Value) || changed;
+    for (const TEdit& edit : edits) {
+        TProfileText next;
+        if (!current->Edited(Trim(edit.Section), Trim(edit.Key), edit.Value, next)) continue;
+        edited = std::move(next);
+        current = &edited;
+        changed = true;
+    }
     if (!changed) return true;
 
     std::string target;

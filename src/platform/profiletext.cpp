@@ -146,6 +146,14 @@ std::vector<std::string> TProfileText::Sections() const {
 }
 
 bool TProfileText::Set(std::string_view s, std::string_view k, std::string_view v) {
+    TProfileText edited;
+    if (!Edited(s, k, v, edited)) return false;
+    *this = std::move(edited);
+    return true;
+}
+
+bool TProfileText::Edited(std::string_view s, std::string_view k, std::string_view v,
+                          TProfileText& out) const {
     const std::string& old = Text_;
     const char* eol = Crlf ? "\r\n" : "\n";
     std::string text;
@@ -172,8 +180,8 @@ bool TProfileText::Set(std::string_view s, std::string_view k, std::string_view 
         text.append(added);
         text.append(old, at, std::string::npos);
     }
-    Text_ = std::move(text);
-    Parse();
+    out.Text_ = std::move(text);
+    out.Parse();
     return true;
 }
 

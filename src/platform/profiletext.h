@@ -20,7 +20,7 @@ namespace profile {
 
 class TProfileText {
   public:
-    TProfileText() { Parse(); }
+    TProfileText() = default;
     explicit TProfileText(std::string text) : Text_(std::move(text)) { Parse(); }
 
     const std::string& Text() const { return Text_; }
@@ -40,6 +40,10 @@ class TProfileText {
     // end as the text's first line does. False, with nothing changed, when the value is
     // already so. The caller has checked the names and value with CanWrite.
     bool Set(std::string_view section, std::string_view key, std::string_view value);
+    // As Set, but the edited text goes to out and this one stays as it is (out is left
+    // alone when nothing would change): a copy of the index is never made.
+    bool Edited(std::string_view section, std::string_view key, std::string_view value,
+                TProfileText& out) const;
 
   private:
     // One key line of a section, as offsets into the text.
