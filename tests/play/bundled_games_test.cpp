@@ -164,6 +164,65 @@ TEST_F(BundledGame, StrategyStockCardNeverGoesToAFoundation) {
     EXPECT_EQ(t.Cards("W1"), "2H") << "a click sends it to the first waste pile";
 }
 
+// Where each foundation of the games that build round the corner, or twice over, or to
+// an hour, must stop: the laid cards, and whether one more card is taken.
+TEST_F(BundledGame, FoundationsStopWhereTheirGameSays) {
+    const std::string hearts = "AH 2H 3H 4H 5H 6H 7H 8H 9H TH JH QH KH";
+    const std::string sixToAce = "6C 5H 4S 3D 2C AH";
+    const struct {
+        const char* game;
+        const char* pile;
+        std::string laid;
+        const char *source, *offered;
+        bool taken;
+    } cases[] = {
+        {"Double FreeCell", "F1", hearts, "T1", "AH", true},
+        {"Double FreeCell", "F1", hearts + " " + hearts, "T1", "AH", false},
+        {"Grandfather's Clock", "F1", "TH JH QH KH", "T1", "AH", true},
+        {"Grandfather's Clock", "F1", "TH JH QH KH AH", "T1", "2H", false},
+        {"Grandfather's Clock", "F12", "9C TC JC QC", "T1", "KC", false},
+        {"Napoleon's Tomb", "F1", sixToAce, "W1", "6D", true},
+        {"Napoleon's Tomb", "F1", sixToAce, "W1", "7D", false},
+        {"Napoleon's Tomb", "F1", sixToAce + " " + sixToAce + " " + sixToAce + " " + sixToAce, "W1",
+         "6D", false},
+        {"Napoleon's Tomb", "G1", "7H 8S 9D TC JH QS KD", "W1", "AH", false},
+        {"Sultan", "F1", "KC", "W1", "AC", true},
+        {"Sultan", "F7", "KH " + hearts.substr(0, hearts.size() - 3), "W1", "KH", false},
+        {"Sultan", "F2", hearts.substr(0, hearts.size() - 3), "W1", "KH", false},
+        {"Sultan", "K1", "KH", "W1", "AH", false},
+        {"Eagle Wing", "T1", "9D 8D", "W1", "7D", true},
+        {"Eagle Wing", "T1", "9D 8D 7D", "W1", "6D", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.game) + " " + c.pile + ": " + c.laid + " + " + c.offered);
+        Load(c.game);
+        t.Lay(c.pile, c.laid);
+        EXPECT_EQ(DropAccepted(*t.P(c.pile), t.Chain(c.offered), t.P(c.source)), c.taken);
+    }
+}
+
+TEST_F(BundledGame, EagleWingTrunkFillsSpacesAndShowsItsLastCard) {
+    Load("Eagle Wing");
+    t.Lay("F1", "8C");
+    t.Lay("T1", "8H");
+    t.Lay("T2", "6H");
+    t.Lay("R1", "-5H -9H");
+    // 8H starts a foundation; the trunk fills the space face up, and its last card turns
+    // up, to be played like any other.
+    Click("T1");
+    EXPECT_EQ(t.Cards("F2"), "8H");
+    EXPECT_EQ(t.Cards("T1"), "9H");
+    EXPECT_EQ(t.Cards("R1"), "5H");
+    Drag("R1", "T2");
+    EXPECT_EQ(t.Cards("T2"), "6H 5H");
+    // With the trunk empty, a space stays open and takes any card.
+    Drag("T1", "F2");
+    EXPECT_EQ(t.Cards("T1"), "");
+    t.Lay("W1", "QS");
+    Drag("W1", "T1");
+    EXPECT_EQ(t.Cards("T1"), "QS");
+}
+
 TEST_F(BundledGame, FoundationCardsAreOutOfPlayWhereTheBooksSaySo) {
     // Each game's column takes the foundation's two from anywhere else.
     const struct {
