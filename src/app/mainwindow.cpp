@@ -28,6 +28,7 @@ TMainWindow::TMainWindow(TWnd* parent, const char* title)
 TMainWindow::~TMainWindow() {
     SaveSettings();
     Session.KeepAtExit(Table);
+    Tell(Session.TakeNotices());
     while (GameFileCount > 0) {
         --GameFileCount;
         GameFiles.pop_back();
@@ -84,6 +85,7 @@ void TMainWindow::AfterAction() {
     Flush();
     UpdateCommands();
     Session.Acted(Table);
+    Tell(Session.TakeNotices());
     Seen.Note(Table);
     if (Search.Purpose() == TSlicedSearch::TPurpose::Hint) Search.End();
     UpdateStatus();
