@@ -66,9 +66,8 @@ struct TFixture {
         MovingTop = Chain(Table, {12, 24, 10});
         Moving = MovingTop->ChainBottom();
         // The moving chain is held from S1, as a press holds it.
-        Table.DragPile = dragging;
+        Table.ActionUnderWay = true;
         dragging->Dragged = MovingTop;
-        dragging->Grabbed = Moving;
         CheckTable(Table, "as built");
     }
 };

@@ -57,7 +57,7 @@ struct TFixture {
             Table.Piles = pile;
         }
         Table.Piles->Layout();
-        Table.Piles->MeasureRoom(Table.ClientWidth, Table.ClientHeight);
+        Table.Piles->MeasureRoom(FirstClientWidth, FirstClientHeight);
         Table.ShuffleDeal(7);
         Table.DealGame();
         // Through the stock twice, so that turn-overs lie in the journal.

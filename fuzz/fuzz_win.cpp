@@ -43,7 +43,7 @@ struct TFixture {
         Stock = Add("S1", "0.0", "-20");
         Add("f1", "50.0", "1");
         Table.Piles->Layout();
-        Table.Piles->MeasureRoom(Table.ClientWidth, Table.ClientHeight);
+        Table.Piles->MeasureRoom(FirstClientWidth, FirstClientHeight);
         Table.ShuffleDeal(3);
         Table.DealGame();
         CheckTable(Table, "as dealt");
@@ -59,13 +59,12 @@ TFixture& Fixture() {
 // held by a press.
 void Read(TTable& table, TPile& stock) {
     (void)GameWon(table);
-    table.DragPile = &stock;
-    stock.Grabbed = stock.Top;
+    table.ActionUnderWay = true;
     stock.Dragged = TakeChain(stock, stock.Top, false);
     (void)GameWon(table);
     MoveChain(stock, stock.Dragged, &stock, false);
-    stock.Dragged = stock.Grabbed = nullptr;
-    table.DragPile = nullptr;
+    stock.Dragged = nullptr;
+    table.ActionUnderWay = false;
 }
 
 } // namespace

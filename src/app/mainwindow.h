@@ -191,6 +191,9 @@ class TMainWindow : public TWnd, public TTableEvents {
     void ShowStatus(bool shown);
     void ShowWon();
     void ShowStatistics();
+    // What the player must hear about their files (app/session.h), each text in a box of
+    // its own.
+    void Tell(const std::vector<std::string>& notices);
 
     // ---- Settings ----
     // The saved choice of key, from the settings file, else the program's file, else def.

@@ -86,6 +86,7 @@ void TMainWindow::ApplySavedChoices() {
         ShowCaption();
         InvalidateRect(this, nullptr, false);
     }
+    Tell(Session.TakeNotices());
 
     StatusShown = ReadSetup("STATUS", "1") != "0";
     AskFirst = ReadSetup("ASK", "1") != "0";
@@ -111,6 +112,8 @@ void TMainWindow::SaveSettings() {
     setup.emplace_back("ANIMATE", Animate ? "1" : "0");
     if (!SettingsFile.empty()) {
         if (SettingsFile != DefinitionFile()) MakeFolder(UserConfigFolder());
-        profile::WriteStrings("SETUP", setup, SettingsFile);
+        if (!profile::WriteStrings("SETUP", setup, SettingsFile))
+            Tell({"The settings cannot be written to " + SettingsFile + ": " +
+                  WhyNotWritten(SettingsFile) + "."});
     }
 }

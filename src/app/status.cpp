@@ -46,6 +46,7 @@ void TMainWindow::UpdateStatus() {
 // The box that tells a won deal, with the game's record; it offers a new deal.
 void TMainWindow::ShowWon() {
     Session.Won(Table);
+    Tell(Session.TakeNotices());
     const TGameRecord r = Session.Statistics().Read(Session.Game());
     std::string text = "You have won this deal of " + Session.Game() + " in " +
                        util::IntToText(Table.Moves) + " moves and " + ClockText(Session.Seconds()) +
@@ -94,4 +95,8 @@ void TMainWindow::ShowStatistics() {
         else
             return;
     }
+}
+
+void TMainWindow::Tell(const std::vector<std::string>& notices) {
+    for (const std::string& text : notices) MessageBox(this, text.c_str(), ProgramCaption, MB_OK);
 }

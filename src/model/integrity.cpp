@@ -106,25 +106,17 @@ void TChecker::Chains() {
 }
 
 void TChecker::HeldChain() {
-    const TPile* held = Table.DragPile;
-    if (held && !IsPile(held)) {
-        Fault("the pile a press holds cards from is not on the table");
-        held = nullptr;
-    }
+    // A chain is held only by the press of a player action under way, and by one pile.
+    const TPile* held = nullptr;
     for (const TPile* p : Piles) {
-        if (p == held) continue;
-        if (p->Dragged) Fault("pile " + PileName(*p) + " holds a chain but no press is on it");
-        if (p->Grabbed) Fault("pile " + PileName(*p) + " has a pressed card but no press is on it");
+        if (!p->Dragged) continue;
+        if (!Table.ActionUnderWay)
+            Fault("pile " + PileName(*p) + " holds a chain but no press is on it");
+        else if (held)
+            Fault("pile " + PileName(*p) + " holds a chain as well as " + PileName(*held));
+        if (!held) held = p;
     }
-    if (!held) return;
-    const std::string name = "the chain held from " + PileName(*held);
-    Walk(held->Dragged, name);
-    if (held->Grabbed) {
-        bool inChain = false;
-        for (const TCard* c = held->Dragged; c && !inChain && Number(c) >= 0; c = c->Below)
-            inChain = c == held->Grabbed;
-        if (!inChain) Fault(name + ": the pressed card is not in it");
-    }
+    if (held) Walk(held->Dragged, "the chain held from " + PileName(*held));
 }
 
 void TChecker::Store() {

@@ -17,8 +17,8 @@ constexpr size_t MaxIntegrityFaults = 16;
 // - every pile's chain is linked both ways (nothing lies above its Top, each card's Below
 //   has it Above), its cards are cards of the table's store, and its Count is the chain's
 //   length and no more than MaxCards (none, for a capacity below 0);
-// - every card of the store lies on exactly one pile, or in the one chain held from
-//   DragPile; no other pile holds a chain, and the card a press hit lies in the held chain;
+// - every card of the store lies on exactly one pile, or in the one chain a pile holds
+//   (Dragged), which only a player action under way holds;
 // - every card's code is a card, face up (1..52) or face down (its negative);
 // - the deck is a deck: its slots in play hold its packs' cards, each code as often as
 //   the packs do, DeckLeft of them undealt; and the table's cards are cards dealt from it

@@ -127,7 +127,9 @@ class TTable {
     TTableEvents* Events = nullptr;
 
     // The card store of the current deal: Cards[0 .. CardsUsed - 1] are in play.
-    TCard Cards[MaxDeckSlots];
+    // It starts on a cache line, whatever comes before it: the rules and moves walk its
+    // cards all the time.
+    alignas(64) TCard Cards[MaxDeckSlots];
     int16_t CardsUsed = 0;
     // The pile list as a vector, kept by RestorePosition to find piles by number.
     std::vector<TPile*> PileOrder;

@@ -44,7 +44,7 @@ TEST_F(NoticesTest, SettingsThatCannotBeWrittenAreToldAtExit) {
     profile::FlushCache();
     App = std::make_unique<TGameApp>("Davav");
     App->InitInstance();
-    PumpMessages();
+    RunPosted();
     EXPECT_TRUE(RecordedMessageBoxes().empty());
     Command(CM_EXIT);
     EXPECT_EQ(BoxesSaying("The settings cannot be written"), 1u);

@@ -44,11 +44,12 @@ TEST(Integrity, APlayedTableKeepsEveryPromiseAlsoWhileAChainIsHeld) {
     // A press on T7's top card holds it off the pile: it lies in the held chain.
     TPile& t7 = g.P('T', 7);
     const int16_t x = int16_t(t7.Top->X + 5), y = int16_t(t7.Top->Y + 5);
-    ASSERT_TRUE(PointerDown(g.Table, x, y));
-    ASSERT_TRUE(PointerMove(g.Table, int16_t(x + 40), int16_t(y + 40)));
+    TPress press;
+    ASSERT_TRUE(PointerDown(g.Table, press, x, y));
+    ASSERT_TRUE(PointerMove(g.Table, press, int16_t(x + 40), int16_t(y + 40)));
     ASSERT_NE(t7.Dragged, nullptr);
     EXPECT_EQ(Joined(CheckIntegrity(g.Table)), "");
-    PointerUp(g.Table, int16_t(x + 40), int16_t(y + 40));
+    PointerUp(g.Table, press, int16_t(x + 40), int16_t(y + 40));
     EXPECT_EQ(Joined(CheckIntegrity(g.Table)), "");
 }
 

@@ -18,6 +18,26 @@ using namespace test_windows;
 
 class InputTest : public HeadlessTest {};
 
+// A window that notes the presses, releases, keys and commands its hooks are told.
+class TPressed : public TWnd {
+  public:
+    TPressed() : TWnd(nullptr, "p") { Create(); }
+    void WMLButtonDown(const TPointer& p) override { Note("down", p); }
+    void WMLButtonUp(const TPointer& p) override { Note("up", p); }
+    void WMKeyDown(const TKey& key) override {
+        Log.push_back("key " + std::to_string(key.Code) + (key.Alt ? " alt" : ""));
+    }
+    void WMCommand(UINT id, TCommandSource source) override {
+        Log.push_back("command " + std::to_string(id) +
+                      (source == TCommandSource::Accelerator ? " by key" : ""));
+    }
+    void Note(const char* name, const TPointer& p) {
+        Log.push_back(std::string(name) + " " + std::to_string(p.At.x) + "," +
+                      std::to_string(p.At.y));
+    }
+    std::vector<std::string> Log;
+};
+
 TEST_F(InputTest, SetCursorPosPostsAMoveToTheCaptureOrTheWindowUnderIt) {
     std::vector<std::string> log;
     TNoting w(&log);
@@ -54,6 +74,38 @@ TEST_F(InputTest, SetCursorPosPostsAMoveToTheCaptureOrTheWindowUnderIt) {
     EXPECT_TRUE(log.empty());
     ReleaseCapture();
     EXPECT_EQ(GetCapture(), nullptr);
+}
+
+// While one window holds the capture, a press or release over another is its, in its own
+// client coordinates.
+TEST_F(InputTest, PressesGoToTheCaptureInItsOwnCoordinates) {
+    TPressed a, b;
+    SetWindowPos(&a, nullptr, 100, 50, 300, 200, SWP_NOZORDER);
+    SetWindowPos(&b, nullptr, 400, 80, 300, 200, SWP_NOZORDER);
+    TPointer p;
+    p.At = POINT{10, 20};
+    DeliverPointer(&b, TPointerAction::LeftDown, p);
+    EXPECT_EQ(b.Log, (std::vector<std::string>{"down 10,20"}));
+    SetCapture(&a);
+    DeliverPointer(&b, TPointerAction::LeftUp, p);
+    EXPECT_EQ(a.Log, (std::vector<std::string>{"up 310,50"}));
+    EXPECT_EQ(b.Log.size(), 1u);
+    ReleaseCapture();
+}
+
+// A key the menu bar takes (Alt held, say) reaches the accelerators, and nothing else.
+TEST_F(InputTest, ASystemKeyReachesOnlyTheAccelerators) {
+    TApplication app("t");
+    auto* w = new TPressed;
+    app.MainWindow = w;
+    RegisterAccelerators("ALTS", {{FVIRTKEY | FALT, 'X', 301}});
+    app.HAccTable = LoadAccelerators(ProgramInstance(), "ALTS");
+    SetKeyState(VK_MENU, true);
+    EXPECT_TRUE(DeliverKey(w, 'X', true, true));
+    EXPECT_FALSE(DeliverKey(w, 'Y', true, true));
+    SetKeyState(VK_MENU, false);
+    EXPECT_FALSE(DeliverKey(w, 'Y', true));
+    EXPECT_EQ(w->Log, (std::vector<std::string>{"command 301 by key", "key 89"}));
 }
 
 TEST_F(InputTest, AcceleratorsMatchTheirKeyAndExactlyTheirModifiers) {
