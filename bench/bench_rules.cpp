@@ -38,8 +38,7 @@ struct TBenchTable {
         char value[] = "0 0";
         TPile* pile = TPile::Create(&Table, key, value);
         pile->Top = codes.size() ? Chain(Table, codes) : nullptr;
-        pile->Next = Table.Piles;
-        Table.Piles = pile;
+        Table.AddPile(pile);
         return pile;
     }
 

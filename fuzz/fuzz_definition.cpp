@@ -106,8 +106,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             table.DeckSize =
                 int16_t(util::Max(table.DeckSize, util::Min(MaxDeckSlots, 52 * decks)));
         } else if (TPile* pile = TPile::Create(&table, key.get(), value.get())) {
-            pile->Next = table.Piles;
-            table.Piles = pile;
+            table.AddPile(pile);
         }
         start = end + 1;
     }

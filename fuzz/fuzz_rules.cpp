@@ -44,8 +44,7 @@ struct TFixture {
         TPile* pile = TPile::Create(&Table, key, value);
         pile->Top = codes.size() ? Chain(Table, codes) : nullptr;
         pile->Count = int16_t(codes.size());
-        pile->Next = Table.Piles;
-        Table.Piles = pile;
+        Table.AddPile(pile);
         return pile;
     }
 

@@ -57,6 +57,12 @@ class TTable {
     // of the list for the zero letter.
     TPile* FindPile(char letter, uint8_t number) const;
 
+    // Puts a pile made for this table at the head of the pile list, which therefore runs
+    // from the last key of the game section to the first; the table owns it from now on.
+    void AddPile(TPile* pile);
+    // The piles in the order of their keys in the game section: the pile list backwards.
+    const std::vector<TPile*>& KeyOrder() const { return KeyOrder_; }
+
     // Game loading (model/game.cpp).
     bool LoadGame(const std::string& file, const char* section);
 
@@ -170,4 +176,7 @@ class TTable {
     // empties the journal (a shuffle action); a player action compares it before and after.
     int32_t Changes = 0;
     int32_t ChangesAtPress = 0;
+
+  private:
+    std::vector<TPile*> KeyOrder_; // every pile of the list, the last one first
 };

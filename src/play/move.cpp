@@ -116,9 +116,7 @@ bool MoveCards(TPile& source, TPile& destination, int16_t count, int16_t sign) {
 
 bool TryDestinations(TTable& table, TCard* chain, TPile* source) {
     if (!chain) return false;
-    std::vector<TPile*> inKeyOrder;
-    for (TPile* p = table.Piles; p; p = p->Next) inKeyOrder.push_back(p);
-    for (auto it = inKeyOrder.rbegin(); it != inKeyOrder.rend(); ++it)
-        if (MoveChain(**it, chain, source, true)) return true;
+    for (TPile* pile : table.KeyOrder())
+        if (MoveChain(*pile, chain, source, true)) return true;
     return false;
 }

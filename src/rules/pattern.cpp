@@ -7,6 +7,8 @@
 #include "rules/registry.h"
 #include "util/text.h"
 
+#include <array>
+
 namespace {
 
 bool IsLetter(char c) {
@@ -80,103 +82,120 @@ const TCard* ReferencedBottom(const TPile& owner, TReadPos& pos) {
     return pile->Top->ChainBottom();
 }
 
+// What one character of a card test asks of the card.
+enum class TTestOp : uint8_t {
+    None,        // no test: the text is cut short, or holds a character of no test
+    Is,          // this suit or rank (Value)
+    IsNot,       // any other suit or rank
+    Any,         // X x
+    Same,        // the previous card's suit or rank
+    Differs,     // not the previous card's
+    SameColour,  // suits only: the previous card's colour
+    OtherColour, // suits only: the other colour
+    Up,          // ranks only: one above the previous card's
+    Down,        // one below
+    NextUp,      // one above, the king followed by the ace
+    NextDown,    // one below, the ace followed by the king
+    PileRef,     // "(" pileref ")": the bottom card of that pile
+    Call,        // "@" call: a rule function
+};
+
+struct TCardTest {
+    TTestOp Op = TTestOp::None;
+    int8_t Value = 0;
+};
+
+using TTestTable = std::array<TCardTest, 256>;
+
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The letters of the card alphabet (model/card.h) in upper case name a suit or rank, in
+// lower case every other one; the characters of the relations, of "any" and of the two
+// forms are the same in both positions where they mean the same.
+constexpr TTestTable MakeTests(bool suits, const char* relations) {
+    TTestTable tests{};
+    for (int c = 1; c < 256; ++c) {
+        const char ch = char(c);
+        const int value = suits ? SuitOfLetter(ch) : RankOfLetter(ch);
+        if (value < 0) continue;
+        tests[size_t(uint8_t(ch))] = {TTestOp::Is, int8_t(value)};
+        if (ch >= 'A' && ch <= 'Z')
+            tests[size_t(uint8_t(LowerAscii(ch)))] = {TTestOp::IsNot, int8_t(value)};
+    }
+    tests['X'] = tests['x'] = {TTestOp::Any, 0};
+    // relations: pairs of a character and its operation's place in the list below.
+    constexpr TTestOp Relations[] = {TTestOp::Same,        TTestOp::Differs, TTestOp::SameColour,
+                                     TTestOp::OtherColour, TTestOp::Up,      TTestOp::Down,
+                                     TTestOp::NextUp,      TTestOp::NextDown};
+    for (const char* r = relations; r[0] != '\0'; r += 2)
+        tests[size_t(uint8_t(r[0]))] = {Relations[r[1] - '0'], 0};
+    tests['('] = {TTestOp::PileRef, 0};
+    tests['@'] = {TTestOp::Call, 0};
+    return tests;
+}
+
 // suit -> H|h|C|c|D|d|S|s | X|x | U|u | O|o | "(" pileref ")" | "@" call
+constexpr TTestTable SuitTests = MakeTests(true, "U0u1O2o3");
+// rank -> A|a | 1..9 | 0|T|t | J|j | Q|q | K|k | X|x | S|s | R|r | N|n
+//       | "(" pileref ")" | "@" call
+constexpr TTestTable RankTests = MakeTests(false, "S0s1R4r5N6n7");
+
 bool MatchSuit(const TPile& owner, const TFaces& f, TReadPos& pos) {
-    switch (pos.Peek()) {
-    case 'H':
-        return f.Suit == 0;
-    case 'h':
-        return f.Suit != 0;
-    case 'C':
-        return f.Suit == 1;
-    case 'c':
-        return f.Suit != 1;
-    case 'D':
-        return f.Suit == 2;
-    case 'd':
-        return f.Suit != 2;
-    case 'S':
-        return f.Suit == 3;
-    case 's':
-        return f.Suit != 3;
-    case 'X':
-    case 'x':
+    const TCardTest t = SuitTests[uint8_t(pos.Peek())];
+    switch (t.Op) {
+    case TTestOp::Is:
+        return f.Suit == t.Value;
+    case TTestOp::IsNot:
+        return f.Suit != t.Value;
+    case TTestOp::Any:
         return true;
-    case 'U':
+    case TTestOp::Same:
         return f.HasPrevious && f.Suit == f.PrevSuit;
-    case 'u':
+    case TTestOp::Differs:
         return f.HasPrevious && f.Suit != f.PrevSuit;
-    case 'O':
+    case TTestOp::SameColour:
         return f.HasPrevious && SameColour(f.Suit, f.PrevSuit);
-    case 'o':
+    case TTestOp::OtherColour:
         return f.HasPrevious && !SameColour(f.Suit, f.PrevSuit);
-    case '(': {
+    case TTestOp::PileRef: {
         const TCard* bottom = ReferencedBottom(owner, pos);
         return bottom && SuitIndex(bottom->Code) == f.Suit;
     }
-    case '@':
+    case TTestOp::Call:
         return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevSuit : -1), int16_t(f.Suit));
     default:
         return false; // also the end of a text cut short after its last test
     }
 }
 
-// rank -> A|a | 1..9 | 0|T|t | J|j | Q|q | K|k | X|x | S|s | R|r | N|n
-//       | "(" pileref ")" | "@" call
 bool MatchRank(const TPile& owner, const TFaces& f, TReadPos& pos) {
-    const char c = pos.Peek();
-    switch (c) {
-    case 'A':
-        return f.Rank == 0;
-    case 'a':
-        return f.Rank != 0;
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-        return f.Rank == c - '1';
-    case '0':
-    case 'T':
-        return f.Rank == 9;
-    case 't':
-        return f.Rank != 9;
-    case 'J':
-        return f.Rank == 10;
-    case 'j':
-        return f.Rank != 10;
-    case 'Q':
-        return f.Rank == 11;
-    case 'q':
-        return f.Rank != 11;
-    case 'K':
-        return f.Rank == 12;
-    case 'k':
-        return f.Rank != 12;
-    case 'X':
-    case 'x':
+    const TCardTest t = RankTests[uint8_t(pos.Peek())];
+    switch (t.Op) {
+    case TTestOp::Is:
+        return f.Rank == t.Value;
+    case TTestOp::IsNot:
+        return f.Rank != t.Value;
+    case TTestOp::Any:
         return true;
-    case 'S':
+    case TTestOp::Same:
         return f.HasPrevious && f.Rank == f.PrevRank;
-    case 's':
+    case TTestOp::Differs:
         return f.HasPrevious && f.Rank != f.PrevRank;
-    case 'R':
+    case TTestOp::Up:
         return f.HasPrevious && f.Rank == f.PrevRank + 1;
-    case 'r':
+    case TTestOp::Down:
         return f.HasPrevious && f.Rank == f.PrevRank - 1;
-    case 'N':
+    case TTestOp::NextUp:
         return f.HasPrevious && f.Rank == (f.PrevRank + 1) % 13;
-    case 'n':
+    case TTestOp::NextDown:
         return f.HasPrevious && f.Rank == (f.PrevRank + 12) % 13;
-    case '(': {
+    case TTestOp::PileRef: {
         const TCard* bottom = ReferencedBottom(owner, pos);
         return bottom && RankIndex(bottom->Code) == f.Rank;
     }
-    case '@':
+    case TTestOp::Call:
         return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevRank : -1), int16_t(f.Rank));
     default:
         return false; // a rank character missing at the end of the text fails

@@ -40,8 +40,7 @@ bool LoadGame(const std::string& file, const std::string& section, TGameView& ga
     game.DeckSize = table.DeckSize;
 
     // The pile list holds the piles in the reverse order of the keys that made them.
-    std::vector<const TPile*> piles;
-    for (const TPile* p = table.Piles; p; p = p->Next) piles.insert(piles.begin(), p);
+    const std::vector<TPile*>& piles = table.KeyOrder();
     std::vector<std::string> keys;
     for (const std::string& key : profile::ReadKeys(section.c_str(), KeyListCapacity, file)) {
         if (util::EqualNoCase(key, "DECKS")) continue;
