@@ -78,13 +78,14 @@ void Drag(TTable& table, POINT from, POINT to) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
-        AddBuiltinRuleFunctions();
-        return true;
+    static const TRuleRegistry* functions = [] {
+        auto* registry = new TRuleRegistry; // lives for the whole run
+        registry->AddBuiltins();
+        return registry;
     }();
-    (void)registered;
 
     TTable table;
+    table.Functions = functions;
     table.SetCardSize(71, 96);
     table.DeckSize = 52;
     table.DeckLeft = 52;

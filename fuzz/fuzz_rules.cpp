@@ -32,6 +32,7 @@ TCard* Chain(TTable& table, std::initializer_list<int16_t> codes) {
 }
 
 struct TFixture {
+    TRuleRegistry Functions;
     TTable Table;
     TCard* Moving = nullptr; // bottom card of a detached chain of three
     TCard* MovingTop = nullptr;
@@ -49,8 +50,9 @@ struct TFixture {
     }
 
     TFixture() {
-        AddBuiltinRuleFunctions();
-        AddRuleFunction("ANSWER", Answer);
+        Functions.AddBuiltins();
+        Functions.Add("ANSWER", Answer);
+        Table.Functions = &Functions;
         // Keys in section order; face-down cards are negative codes.
         Target = Add("T1", {-10, 25, 11});
         Add("T2", {-40, -41, 42});

@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+// The rule functions of a game set (rules/registry.h): the table carries a pointer to its
+// set's registry for the rules and never looks into it.
+class TRuleRegistry;
+
 // The pictures of one card set: a strip of 13 x 6 cells, or 52 single faces with a back
 // and a blank. They own their bitmaps, which go when the value goes or is replaced.
 class TCardPictures {
@@ -158,6 +162,9 @@ class TTable {
     util::TRandom Random;
     // Where the engine's side effects go; none for a silent table.
     TTableEvents* Events = nullptr;
+    // The rule functions of the game set this table plays, owned by whoever loaded the set;
+    // none: every call of a rule function is false.
+    const TRuleRegistry* Functions = nullptr;
 
     // The card store of the current deal: Cards[0 .. CardsUsed - 1] are in play.
     TCard Cards[MaxDeckSlots];

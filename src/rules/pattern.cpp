@@ -164,7 +164,8 @@ bool MatchSuit(const TPile& owner, const TFaces& f, TReadPos& pos) {
         return bottom && SuitIndex(bottom->Code) == f.Suit;
     }
     case TTestOp::Call:
-        return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevSuit : -1), int16_t(f.Suit));
+        return CallRuleFunction(owner, pos, int16_t(f.HasPrevious ? f.PrevSuit : -1),
+                                int16_t(f.Suit));
     default:
         return false; // also the end of a text cut short after its last test
     }
@@ -196,7 +197,8 @@ bool MatchRank(const TPile& owner, const TFaces& f, TReadPos& pos) {
         return bottom && RankIndex(bottom->Code) == f.Rank;
     }
     case TTestOp::Call:
-        return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevRank : -1), int16_t(f.Rank));
+        return CallRuleFunction(owner, pos, int16_t(f.HasPrevious ? f.PrevRank : -1),
+                                int16_t(f.Rank));
     default:
         return false; // a rank character missing at the end of the text fails
     }

@@ -89,10 +89,10 @@ int FindGame(const std::string& mainFile, const std::vector<std::string>& files,
 }
 
 std::vector<std::string> RuleFunctionNames(const std::string& mainFile) {
-    LoadRuleFunctions(mainFile);
+    TRuleRegistry functions;
+    LoadRuleFunctions(functions, mainFile);
     std::vector<std::string> names;
-    for (int i = 0; i < RuleFunctionCount(); ++i) names.emplace_back(RuleFunctionName(i));
-    FreeRuleFunctions();
+    for (int i = 0; i < functions.Count(); ++i) names.emplace_back(functions.Name(i));
     return names;
 }
 
