@@ -12,7 +12,6 @@
 #include "play/move.h"
 #include "play/pointer.h"
 #include "play/undo.h"
-#include "rules/actions.h"
 #include "rules/marker.h"
 #include "rules/registry.h"
 #include "util/random.h"
@@ -160,8 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < piles.size() && !busy; ++i) {
         ++table.ActionDepth;
         LeaveMovesForOneAction(table);
-        RunActions(*piles[i], TextOrNull(piles[i]->MoveActions), piles[(i + 1) % piles.size()],
-                   MoveCards);
+        RunActions(*piles[i], TextOrNull(piles[i]->MoveActions), piles[(i + 1) % piles.size()]);
         --table.ActionDepth;
         busy = Busy(table);
     }

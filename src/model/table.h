@@ -153,7 +153,7 @@ class TTable {
     bool Undoing = false;
     // The actions taken back since the last new action, newest last (play/undo.h).
     std::vector<TRedoStep> RedoSteps;
-    // Bookkeeping of the automatic actions (rules/actions.h holds the bounds): how deeply
+    // Bookkeeping of the automatic actions (play/move.h holds the bounds): how deeply
     // RunActions is nested now, and how many moves the actions of the current player
     // action (or outermost run) have made.
     int16_t ActionDepth = 0;

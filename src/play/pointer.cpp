@@ -3,7 +3,6 @@
 #include "model/table.h"
 #include "play/keyboard.h"
 #include "play/move.h"
-#include "rules/actions.h"
 #include "rules/win.h"
 
 namespace {
@@ -146,7 +145,7 @@ bool Release(TPile& pile, TPile* destination) {
             pile.Dragged = nullptr;
             table.BeginUndoGroup(true);
         }
-        if (RunClickActions(pile, MoveCards)) {
+        if (RunClickActions(pile)) {
             handled = true;
         } else if (grabbed) {
             // The actions did nothing, so the clicked cards lie where they were; take them
