@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/files.h"
+#include "platform/profileparse.h"
 
 #include <atomic>
 #include <cerrno>
@@ -19,6 +20,9 @@
 #include <unordered_map>
 
 namespace profile {
+
+using namespace detail;
+
 namespace {
 
 // Pieces of at most this size go to the temporary file per write call, so a fault can
@@ -37,110 +41,6 @@ constexpr long long MaxPid = 1 << 22;
 // Timestamps with no nanoseconds may come from a file system that keeps whole seconds (or
 // two): a change that soon after a read could leave the time as it was.
 constexpr time_t CoarseTimestampSlack = 2;
-
-std::atomic<long> gParses{0};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-// The name as the index holds it: a-z upper-cased, every other byte as it is.
-std::string Fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
-// One key line of a section, as offsets into the file's text.
-struct KeyLine {
-    size_t nameBegin, nameEnd;   // the key's own spelling, without blanks around it
-    size_t valueBegin, valueEnd; // the value, without blanks around it
-};
-
-struct Section {
-    // Where a new key line goes: after the section's last key line (its line ending
-    // included), or after the header when the section has no key yet.
-    size_t insertAt = 0;
-    std::vector<KeyLine> keys;                      // first occurrences, in file order
-    std::unordered_map<std::string, size_t> byName; // folded name -> index into keys
-};
-
-// A file's text and its index. Only the first occurrence of a section counts, and in it
-// only the first occurrence of a key.
-struct Parsed {
-    std::string text;
-    std::unordered_map<std::string, Section> sections; // folded name -> section
-    std::vector<std::pair<size_t, size_t>> names;      // each section's name, in file order
-    bool crlf = false; // the first line ending is CR LF: lines we add use it too
-};
-
-// Lines: "[name]" a section header (text after ']' is ignored; a header without ']' runs
-// to the end of the line); ";..." a comment; "name=value" a key of the current section;
-// anything else, and every line before the first header, counts for nothing.
-void Parse(Parsed& p) {
-    ++gParses;
-    const std::string& t = p.text;
-    const size_t n = t.size();
-    Section* current = nullptr;
-    bool sawLineEnd = false;
-    size_t pos = 0;
-    while (pos < n) {
-        const void* nl = std::memchr(t.data() + pos, '\n', n - pos);
-        size_t end = nl ? size_t(static_cast<const char*>(nl) - t.data()) : n;
-        const size_t next = nl ? end + 1 : n;
-        // CR LF ends a line; so does a CR that ends the file.
-        if (end > pos && t[end - 1] == '\r') --end;
-        if (nl && !sawLineEnd) {
-            p.crlf = next - end == 2;
-            sawLineEnd = true;
-        }
-        size_t b = pos;
-        while (b < end && IsBlank(t[b])) ++b;
-        if (b == end || t[b] == ';') {
-            // blank line or comment
-        } else if (t[b] == '[') {
-            const void* close = std::memchr(t.data() + b + 1, ']', end - b - 1);
-            const size_t nameEnd = close ? size_t(static_cast<const char*>(close) - t.data()) : end;
-            const std::string_view name = Trim(std::string_view(t).substr(b + 1, nameEnd - b - 1));
-            auto [it, inserted] = p.sections.try_emplace(Fold(name));
-            current = inserted ? &it->second : nullptr; // a repeated section is passed over
-            if (inserted) {
-                const size_t at = size_t(name.data() - t.data());
-                p.names.emplace_back(at, at + name.size());
-            }
-            if (current) current->insertAt = next;
-        } else if (current) {
-            const void* eq = std::memchr(t.data() + b, '=', end - b);
-            if (eq) {
-                const size_t eqAt = size_t(static_cast<const char*>(eq) - t.data());
-                size_t nameEnd = eqAt;
-                while (nameEnd > b && IsBlank(t[nameEnd - 1])) --nameEnd;
-                if (nameEnd > b) {
-                    size_t vb = eqAt + 1, ve = end;
-                    while (vb < ve && IsBlank(t[vb])) ++vb;
-                    while (ve > vb && IsBlank(t[ve - 1])) --ve;
-                    current->insertAt = next;
-                    const std::string folded = Fold(std::string_view(t).substr(b, nameEnd - b));
-                    if (current->byName.try_emplace(folded, current->keys.size()).second)
-                        current->keys.push_back({b, nameEnd, vb, ve});
-                }
-            }
-        }
-        pos = next;
-    }
-}
-
-std::string_view View(const Parsed& p, size_t begin, size_t end) {
-    return std::string_view(p.text).substr(begin, end - begin);
-}
 
 const Section* FindSection(const Parsed& p, std::string_view name) {
     auto it = p.sections.find(Fold(name));
@@ -501,6 +401,20 @@ std::vector<std::string> ReadKeys(const char* section, int capacity, const std::
     return out;
 }
 
+// The file's text as the cache holds it, read once more with its lines counted.
+bool ReadLines(const std::string& file, TFileLines& lines) {
+    lines = TFileLines{};
+    Parsed copy;
+    {
+        std::lock_guard<std::mutex> lock(gMutex);
+        const Entry* e = Load(file, nullptr);
+        if (!e) return false;
+        copy.text = e->parsed.text;
+    }
+    Parse(copy, &lines);
+    return true;
+}
+
 std::vector<std::string> ReadSections(const std::string& file) {
     std::vector<std::string> out;
     std::lock_guard<std::mutex> lock(gMutex);
@@ -595,7 +509,7 @@ void SetWriteHook(WriteHook hook) {
 }
 
 long ParseCount() {
-    return gParses.load();
+    return detail::Parses();
 }
 
 } // namespace profile

@@ -3,10 +3,12 @@
 #include "rules/actions.h"
 
 #include "model/table.h"
+#include "rules/explain.h"
 #include "rules/moverule.h"
 #include "rules/pattern.h"
 
 #include <climits>
+#include <cstring>
 
 namespace {
 
@@ -15,8 +17,25 @@ void SkipAlternative(TReadPos& pos) {
     pos.Skip();
 }
 
-bool IsAction(char c) {
-    return c == '<' || c == '>' || c == '*' || c == '^';
+// What may follow the ":" of an action text: a pull or push of one or more pile
+// references one directly after another, a shuffle or turn of exactly one.
+struct TActionForm {
+    char C;
+    TActionKind Kind;
+    bool Group;
+    const char* What; // for the explain mode's messages
+};
+constexpr TActionForm ActionForms[] = {
+    {'<', TActionKind::Pull, true, "pull"},
+    {'>', TActionKind::Push, true, "push"},
+    {'*', TActionKind::Shuffle, false, "shuffle"},
+    {'^', TActionKind::Turn, false, "turn"},
+};
+
+const TActionForm* ActionOf(char c) {
+    for (const TActionForm& form : ActionForms)
+        if (form.C == c) return &form;
+    return nullptr;
 }
 
 int16_t CardsOf(uint16_t count) {
@@ -49,8 +68,8 @@ bool TActionReader::Next(TActionStep& step) {
             if (!StartAlternative()) continue;
             Phase = TPhase::Actions;
         }
-        const char action = Pos.Peek();
-        if (!IsAction(action)) {
+        const TActionForm* form = ActionOf(Pos.Peek());
+        if (!form) {
             SkipAlternative(Pos);
             Phase = TPhase::Alternatives;
             continue;
@@ -58,11 +77,11 @@ bool TActionReader::Next(TActionStep& step) {
         Pos.Skip();
         TPile* pile = ResolvePileRef(Owner, Pos, count, sign);
         if (!pile) continue;
-        if (action == '*' || action == '^') {
-            step = {action == '*' ? TActionKind::Shuffle : TActionKind::Turn, pile, 1, sign};
+        if (!form->Group) {
+            step = {form->Kind, pile, 1, sign};
             return true;
         }
-        GroupKind = action == '<' ? TActionKind::Pull : TActionKind::Push;
+        GroupKind = form->Kind;
         Phase = TPhase::Group;
         step = {GroupKind, pile, CardsOf(count), sign};
         return true;
@@ -99,4 +118,85 @@ bool IsTurnOver(const char* text) {
 
 bool TurnsUsedUp(const TPile& pile) {
     return pile.TurnLimit != NoTurnLimit && pile.Turns >= pile.TurnLimit;
+}
+
+bool TurnsOver(const char* clickActions) {
+    for (const char* p = clickActions; p;) {
+        if (IsTurnOver(p)) return true;
+        p = std::strchr(p, '|');
+        if (p) ++p;
+    }
+    return false;
+}
+
+// ---- The explain mode ----
+
+namespace {
+
+// actions -> { action }
+// action  -> "<" pileref { pileref } | ">" pileref { pileref } | "*" pileref | "^" pileref
+bool ExplainActionList(TExplain& e, int& count) {
+    while (const TActionForm* form = e.AtEnd() ? nullptr : ActionOf(e.Peek())) {
+        const size_t start = e.At;
+        ++e.At;
+        bool first = true;
+        for (;;) {
+            const size_t refStart = e.At;
+            const TExplain::TRef ref = e.ReadRef();
+            if (!ref.Found) {
+                if (first)
+                    return e.Fail(start, e.At + 1, std::string(form->What) + " without a pile");
+                if (ref.Consumed)
+                    return e.Fail(refStart, e.At + 1, "sign or count without a pile after it");
+                break;
+            }
+            if (ref.Number == 0)
+                return e.Fail(ref.Begin, ref.End,
+                              "pile reference without a number names no pile in an action");
+            if (!e.HasPile(ref.Letter, ref.Number))
+                return e.Fail(ref.Begin, ref.End, "no such pile in this game");
+            if (!first && e.CharAt(refStart) == '*')
+                e.Warn(refStart, ref.End,
+                       "'*' inside a group of references is the sign of the next one, not a "
+                       "shuffle");
+            first = false;
+            if (!form->Group) break;
+        }
+        ++count;
+    }
+    return true;
+}
+
+} // namespace
+
+// actions     -> alternative { "|" alternative }
+// alternative -> pilepattern conditions [ ":" [sources] { action } ]
+bool ExplainActions(TExplain& e) {
+    while (!e.AtEnd()) {
+        const size_t start = e.At;
+        const size_t end = e.AlternativeEnd(start);
+        // An empty alternative matches every time and ends the run with nothing done.
+        if (start == end)
+            return e.Fail(start, e.AlternativeEnd(start + 1),
+                          "empty alternative always holds and ends the run: the alternatives "
+                          "after it are never tried");
+        if (!ExplainPattern(e, false) || !ExplainConditions(e, false)) return false;
+        if (e.Peek() == ':') {
+            ++e.At;
+            if (e.Peek() == '[' &&
+                !ExplainSources(e, e.Kind == TRuleText::ClickActions
+                                       ? "an alternative with a source list never holds in "
+                                         "ClickActions: a click has no other pile"
+                                       : nullptr))
+                return false;
+            int count = 0;
+            if (!ExplainActionList(e, count)) return false;
+            if (count == 0 && (e.AtEnd() || e.Peek() == '|'))
+                e.Warn(start, end, "':' without an action: the alternative does nothing");
+        }
+        if (!e.AtEnd() && e.Peek() != '|')
+            return e.Fail(e.At, end, "text after the actions is never read");
+        if (!e.AtEnd()) ++e.At;
+    }
+    return true;
 }

@@ -71,5 +71,13 @@ class TActionReader {
 // pattern is "!" alone.
 bool IsTurnOver(const char* text);
 
+// Whether some alternative of a ClickActions text turns its pile over.
+bool TurnsOver(const char* clickActions);
+
+// The explain mode (rules/explain.h): a MoveActions or ClickActions text (e.Kind) read
+// whole. False when it tells an error.
+class TExplain;
+bool ExplainActions(TExplain& e);
+
 // Whether the pile has used up the turns its option R allows.
 bool TurnsUsedUp(const TPile& pile);

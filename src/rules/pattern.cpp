@@ -4,6 +4,7 @@
 #include "rules/pattern.h"
 
 #include "model/table.h"
+#include "rules/explain.h"
 #include "rules/registry.h"
 #include "util/text.h"
 
@@ -62,10 +63,13 @@ bool ReadPileRef(TReadPos& pos, char& letter, uint16_t& number, uint16_t& count,
 TPile* ResolvePileRef(const TPile& owner, TReadPos& pos, uint16_t& count, int16_t& sign) {
     char letter = 0;
     uint16_t number = 0;
-    if (!ReadPileRef(pos, letter, number, count, sign)) return nullptr;
+    if (!ReadPileRef(pos, letter, number, count, sign) || owner.Table == nullptr) return nullptr;
+    return ReferencedPile(*owner.Table, letter, number);
+}
+
+TPile* ReferencedPile(const TTable& table, char letter, uint16_t number) {
     const uint8_t low = uint8_t(number & 0xFF);
-    if (low == 0 || owner.Table == nullptr) return nullptr;
-    return owner.Table->FindPile(letter, low);
+    return low == 0 ? nullptr : table.FindPile(letter, low);
 }
 
 namespace {
@@ -276,4 +280,112 @@ bool MatchChain(const TPile& owner, const TCard* startPrevious, const TCard* fir
     }
     pos.SkipToSectionEnd();
     return match;
+}
+
+// ---- The explain mode ----
+
+namespace {
+
+bool IsRelation(TTestOp op) {
+    return op == TTestOp::Same || op == TTestOp::Differs || op == TTestOp::SameColour ||
+           op == TTestOp::OtherColour || op == TTestOp::Up || op == TTestOp::Down ||
+           op == TTestOp::NextUp || op == TTestOp::NextDown;
+}
+
+// form -> "(" pileref ")"
+bool ExplainPileRefForm(TExplain& e) {
+    const size_t open = e.At;
+    ++e.At;
+    const TExplain::TRef ref = e.ReadRef();
+    if (!ref.Found) return e.Fail(open, e.At + 1, "'(' without a pile reference");
+    const size_t shown = e.Peek() == ')' ? e.At + 1 : e.At;
+    if (ref.Number == 0)
+        return e.Fail(open, shown, "pile reference without a number never matches in a card test");
+    if (!e.HasPile(ref.Letter, ref.Number))
+        return e.Fail(ref.Begin, ref.End, "no such pile in this game");
+    if (e.Peek() != ')') return e.Fail(open, e.At + 1, "'(' not closed by ')'");
+    ++e.At;
+    return true;
+}
+
+// One position of a test: a plain test or a relation is one character; the two forms
+// reach further.
+bool ExplainForm(TExplain& e, const TCardTest& t) {
+    switch (t.Op) {
+    case TTestOp::PileRef:
+        return ExplainPileRefForm(e);
+    case TTestOp::Call:
+        return ExplainCall(e);
+    default:
+        ++e.At;
+        return true;
+    }
+}
+
+// test -> "YY" | suit rank
+// simple: the test is two characters, which a "." at the end of a pattern can repeat.
+bool ExplainTest(TExplain& e, bool noPrevious, bool& simple) {
+    const size_t start = e.At;
+    simple = false;
+    if (e.Peek() == 'Y' && e.CharAt(e.At + 1) == 'Y') {
+        e.At += 2;
+        simple = true;
+        return true;
+    }
+    const TCardTest& suit = SuitTests[uint8_t(e.Peek())];
+    if (suit.Op == TTestOp::None) {
+        if (e.Peek() == 'Y')
+            return e.Fail(start, start + 2, "not a card test: 'YY' tests a face-down card");
+        return e.Fail(start, e.SectionEnd(start), "not a suit character");
+    }
+    if (!ExplainForm(e, suit)) return false;
+    const size_t rankAt = e.At;
+    if (IsSectionEnd(e.Peek()))
+        return e.Fail(start, e.AtEnd() ? e.At : e.At + 1, "card test without a rank character");
+    const TCardTest& rank = RankTests[uint8_t(e.Peek())];
+    if (rank.Op == TTestOp::None)
+        return e.Fail(rankAt, e.SectionEnd(rankAt), "not a rank character");
+    if (!ExplainForm(e, rank)) return false;
+    simple = e.At - start == 2;
+    if (noPrevious && (IsRelation(suit.Op) || IsRelation(rank.Op)))
+        e.Warn(start, e.At,
+               "relation without a previous card: the first test of this pattern never holds");
+    return true;
+}
+
+} // namespace
+
+// pattern  -> { position }                     up to the next section end
+// position -> "!" | "." | "." test | test
+bool ExplainPattern(TExplain& e, bool hasPrevious) {
+    bool first = true;
+    // Whether the two characters before the read position form a whole card test, the only
+    // thing a "." at the end can repeat.
+    bool lastSimple = false;
+    while (!IsSectionEnd(e.Peek())) {
+        const char c = e.Peek();
+        if (c == '!') {
+            // The walk ends at a "!", matched or not: nothing after it is ever looked at.
+            ++e.At;
+            if (!IsSectionEnd(e.Peek()))
+                return e.Fail(e.At, e.SectionEnd(e.At), "text after '!' is never read");
+            return true;
+        }
+        if (c == '.') {
+            const size_t dot = e.At;
+            ++e.At;
+            if (IsSectionEnd(e.Peek())) {
+                if (!lastSimple)
+                    return e.Fail(dot, dot + 1,
+                                  "'.' without a two-character test before it to repeat");
+                return true;
+            }
+            if (e.Peek() == '!' || e.Peek() == '.')
+                return e.Fail(dot, e.SectionEnd(dot),
+                              "'.' neither ends the pattern nor stands before a test");
+        }
+        if (!ExplainTest(e, first && !hasPrevious, lastSimple)) return false;
+        first = false;
+    }
+    return true;
 }

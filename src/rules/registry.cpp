@@ -2,6 +2,7 @@
 
 #include "model/card.h"
 #include "model/table.h"
+#include "rules/explain.h"
 #include "util/text.h"
 
 #include <array>
@@ -142,6 +143,44 @@ bool CallRuleFunction(const TRuleRegistry* registry, TReadPos& pos, int16_t prev
 
 bool CallRuleFunction(const TPile& owner, TReadPos& pos, int16_t prev, int16_t cur) {
     return CallRuleFunction(owner.Table ? owner.Table->Functions : nullptr, pos, prev, cur);
+}
+
+// call -> "@" NAME "(" ARGS ")"
+// Where the engine skips a pattern it has stopped matching, or an alternative that failed,
+// it takes "&", ":" and "|" for the end, also inside a call: a call holds none of them.
+bool ExplainCall(TExplain& e) {
+    const std::string_view text = e.Text;
+    const size_t at = e.At;
+    const size_t open = text.find('(', at + 1);
+    const size_t nameEnd = open == std::string_view::npos ? text.size() : open;
+    for (size_t i = at + 1; i < nameEnd; ++i)
+        if (IsSectionEnd(text[i]))
+            return e.Fail(at, i + 1, "'@' call without '(' before the end of its pattern");
+    if (open == std::string_view::npos) return e.Fail(at, text.size(), "'@' call without '('");
+    std::string name(text.substr(at + 1, open - at - 1));
+    for (char& c : name) c = util::UpperAscii(c);
+    if (name.empty()) return e.Fail(at, open + 1, "'@' call without a name");
+    const size_t close = text.find(')', open + 1);
+    if (close == std::string_view::npos)
+        return e.Fail(at, text.size(), "'@' call not closed by ')'");
+    for (size_t i = open + 1; i < close; ++i)
+        if (IsSectionEnd(text[i]))
+            return e.Fail(at, close + 1,
+                          "'&', ':' or '|' in a call's arguments ends the pattern there");
+    if (name.size() > size_t(MaxRuleNameLength))
+        return e.Fail(at, close + 1,
+                      "rule function name longer than " + util::IntToText(MaxRuleNameLength) +
+                          " characters: the call never holds");
+    if (close - open - 1 > size_t(MaxRuleArgsLength))
+        return e.Fail(at, close + 1,
+                      "call arguments longer than " + util::IntToText(MaxRuleArgsLength) +
+                          " characters: the call never holds");
+    const TRuleRegistry* functions = e.Table.Functions;
+    if (!functions || !functions->Find(name.c_str()))
+        return e.Fail(at, close + 1,
+                      "no rule function " + name + ": neither built in nor named in [FUNCTIONS]");
+    e.At = close + 1;
+    return true;
 }
 
 namespace {

@@ -78,6 +78,11 @@ bool CallRuleFunction(const TPile& owner, TReadPos& pos, int16_t prev, int16_t c
 // The same call on a registry of its own (none: no function).
 bool CallRuleFunction(const TRuleRegistry* registry, TReadPos& pos, int16_t prev, int16_t cur);
 
+// The explain mode (rules/explain.h): a call read at e.At, on its "@"; its name against the
+// registry of the game's table. False when it tells an error.
+class TExplain;
+bool ExplainCall(TExplain& e);
+
 // The value the built-ins give a character of their argument text: -1..12 (H A 1: 0,
 // C 2: 1, D 3: 2, S 4: 3, 5..9: 4..8, T 0: 9, J 10, Q 11, K 12, anything else -1).
 int16_t CharValue(char c);

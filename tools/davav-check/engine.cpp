@@ -7,7 +7,6 @@
 #include "model/pile.h"
 #include "model/table.h"
 #include "platform/profile.h"
-#include "rules/registry.h"
 #include "util/text.h"
 
 #include <memory>
@@ -30,9 +29,12 @@ void SetClassicSize(TTable& table) {
 
 } // namespace
 
-bool LoadGame(const std::string& file, const std::string& section, TGameView& game) {
+bool LoadGame(const std::string& file, const std::string& section, const TRuleRegistry& functions,
+              TGameView& game) {
     game = TGameView{};
-    TTable table;
+    auto loaded = std::make_shared<TTable>();
+    TTable& table = *loaded;
+    table.Functions = &functions;
     SetClassicSize(table);
     if (!table.LoadGame(file, section.c_str())) return false;
     table.ShuffleDeal(DealSeed);
@@ -74,7 +76,16 @@ bool LoadGame(const std::string& file, const std::string& section, TGameView& ga
         }
         game.Piles.push_back(std::move(view));
     }
+    game.Table = std::move(loaded);
     return true;
+}
+
+TGameView NoPiles(const TRuleRegistry& functions) {
+    TGameView game;
+    auto table = std::make_shared<TTable>();
+    table->Functions = &functions;
+    game.Table = std::move(table);
+    return game;
 }
 
 std::vector<std::string> GameFiles(const std::string& mainFile) {
@@ -86,14 +97,6 @@ int FindGame(const std::string& mainFile, const std::vector<std::string>& files,
     TTable table;
     SetClassicSize(table);
     return ::FindGame(table, mainFile, files, section.c_str());
-}
-
-std::vector<std::string> RuleFunctionNames(const std::string& mainFile) {
-    TRuleRegistry functions;
-    LoadRuleFunctions(functions, mainFile);
-    std::vector<std::string> names;
-    for (int i = 0; i < functions.Count(); ++i) names.emplace_back(functions.Name(i));
-    return names;
 }
 
 bool CardSetGivesPictures(const std::string& name) {
