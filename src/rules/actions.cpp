@@ -48,17 +48,17 @@ int16_t CardsOf(uint16_t count) {
 // alternative -> pattern { condition } [ ":" [ sources ] { action } ] ...
 // action      -> "<" ref { ref } | ">" ref { ref } | "*" ref | "^" ref
 // A reference that names no pile ends its group; a shuffle or turn of no pile is no step.
-bool TActionReader::Next(TActionStep& step) {
-    uint16_t count = 0;
-    int16_t sign = 0;
+bool TActionReader::Read(TActionStep& step) {
     if (Phase == TPhase::Group) {
-        // The references of a group follow one another directly.
-        if (TPile* pile = ResolvePileRef(Owner, Pos, count, sign)) {
-            step = {GroupKind, pile, CardsOf(count), sign};
+        if (Pending) {
+            step = {GroupKind, Pending, CardsOf(PendingCount), PendingSign};
+            LookAhead(true);
             return true;
         }
         Phase = TPhase::Actions;
     }
+    uint16_t count = 0;
+    int16_t sign = 0;
     for (;;) {
         if (Phase != TPhase::Actions) {
             if (Phase == TPhase::Over || Did || Pos.AtEnd()) {
@@ -77,15 +77,22 @@ bool TActionReader::Next(TActionStep& step) {
         Pos.Skip();
         TPile* pile = ResolvePileRef(Owner, Pos, count, sign);
         if (!pile) continue;
-        if (!form->Group) {
-            step = {form->Kind, pile, 1, sign};
-            return true;
+        step = {form->Kind, pile, form->Group ? CardsOf(count) : int16_t(1), sign};
+        if (form->Group) {
+            GroupKind = form->Kind;
+            Phase = TPhase::Group;
         }
-        GroupKind = form->Kind;
-        Phase = TPhase::Group;
-        step = {GroupKind, pile, CardsOf(count), sign};
+        LookAhead(form->Group);
         return true;
     }
+}
+
+// The references of a group follow one another directly; one that names no pile ends it.
+// The alternative ends with the step just given when neither a reference nor an action
+// follows.
+void TActionReader::LookAhead(bool group) {
+    Pending = group ? ResolvePileRef(Owner, Pos, PendingCount, PendingSign) : nullptr;
+    Last = !Pending && !ActionOf(Pos.Peek());
 }
 
 // The pile pattern and conditions against the owner as it stands; then ":" and the

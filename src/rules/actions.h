@@ -43,10 +43,14 @@ class TActionReader {
           Phase(text ? TPhase::Alternatives : TPhase::Over) {}
 
     // The next step, as the text and the table stand now; false when the run is over.
-    bool Next(TActionStep& step);
+    bool Next(TActionStep& step) { return Phase != TPhase::Over && Read(step); }
     // What carrying out the step Next gave did: a pull or push from a pile with cards, a
-    // shuffle of a pile with cards, or a turn that changed a face.
-    void Carried(bool did) { Did = Did || did; }
+    // shuffle of a pile with cards, or a turn that changed a face. After the last step of
+    // an alternative that did something the run is over.
+    void Carried(bool did) {
+        Did = Did || did;
+        if (Did && Last) Phase = TPhase::Over;
+    }
 
     // Whether the run did something (or matched an alternative without ":").
     bool Done() const { return Did; }
@@ -55,7 +59,9 @@ class TActionReader {
 
   private:
     enum class TPhase : uint8_t { Alternatives, Actions, Group, Over };
+    bool Read(TActionStep& step);
     bool StartAlternative();
+    void LookAhead(bool group);
 
     const TPile& Owner;
     const TPile* Other;
@@ -65,6 +71,12 @@ class TActionReader {
     bool Did = false;
     bool TurnOver = false;
     TActionKind GroupKind = TActionKind::Pull; // of the "<" or ">" being read
+    // The group's next reference, read ahead (references name the same piles whatever
+    // the cards do), and whether the step given last is the alternative's last.
+    TPile* Pending = nullptr;
+    uint16_t PendingCount = 0;
+    int16_t PendingSign = 0;
+    bool Last = false;
 };
 
 // Whether a ClickActions alternative that begins at text turns its pile over: its pile
