@@ -110,6 +110,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             others.emplace_back(k, v);
         }
     }
+    // The lines the tools name hold the same keys and values (the reads know no section of
+    // no name).
+    profile::TFileLines lines;
+    CHECK(profile::ReadLines(file, lines));
+    if (const profile::TSectionLines* s = lines.Section(section); s && !Trim(section).empty()) {
+        CHECK(s->Keys.size() == keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            CHECK(s->Keys[i].Name == keys[i]);
+            CHECK(s->Keys[i].Line >= 1 && s->Keys[i].Line > s->Line);
+            if (keys[i].find('\0') == std::string::npos)
+                CHECK(s->Keys[i].Value ==
+                      profile::ReadString(section.c_str(), keys[i].c_str(), "", 1 << 20, file));
+        }
+    }
     size_t used = 0;
     for (const std::string& k : profile::ReadKeys(section.c_str(), 40, file)) used += k.size() + 1;
     CHECK(used <= 40);

@@ -4,7 +4,10 @@
 // that any read past the end is caught.
 #include "model/card.h"
 #include "model/pile.h"
+#include "model/specs.h"
 #include "model/table.h"
+#include "rules/actions.h"
+#include "rules/explain.h"
 #include "rules/marker.h"
 #include "rules/moverule.h"
 #include "rules/registry.h"
@@ -97,6 +100,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckConditions(*f.Target, pos, f.Moving);
     pos = TReadPos(rule);
     CheckSources(pos, f.Source, 3);
+
+    // The explain mode of every reader, as the checker asks it; and the text as a LayoutSpec
+    // and a DealSpec.
+    for (TRuleText kind : {TRuleText::DropRule, TRuleText::TakeRule, TRuleText::MoveActions,
+                           TRuleText::ClickActions, TRuleText::Win})
+        ExplainRuleText(kind, rule, f.Table);
+    TTextNotes notes;
+    ReadLayoutSpec(rule, &notes, TurnsOver(rule));
+    TDealReader deal(rule, &notes);
+    for (TDealItem item; deal.Next(item);) {
+    }
 
     // The marker, with the text as drop rule and as click actions.
     const std::string savedDrop = f.Empty->DropRule;
