@@ -4,6 +4,7 @@
 #include "model/table.h"
 #include "util/text.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,16 +177,19 @@ bool TTable::DealGame() {
 // texts in the order of their keys in the game section (the list's end first). A new deal
 // gives every stock all its turns again. Always true.
 bool TPile::DealPile() {
-    std::vector<TPile*> piles;
-    for (TPile* p = this; p; p = p->Next) {
-        p->Top = nullptr;
-        p->Count = 0;
-        p->Grabbed = p->Dragged = nullptr;
-        p->ClickPending = false;
-        p->Turns = 0;
-        piles.push_back(p);
+    // The piles after this one in the list stand before it in key order.
+    const std::vector<TPile*>& order = Table->KeyOrder();
+    const auto end = std::find(order.begin(), order.end(), this);
+    if (end == order.end()) return true;
+    for (auto p = order.begin(); p <= end; ++p) {
+        TPile& pile = **p;
+        pile.Top = nullptr;
+        pile.Count = 0;
+        pile.Grabbed = pile.Dragged = nullptr;
+        pile.ClickPending = false;
+        pile.Turns = 0;
     }
-    for (auto it = piles.rbegin(); it != piles.rend(); ++it)
-        if (!(*it)->DealSpec.empty()) DealSpecTo(*it, (*it)->DealSpec.c_str());
+    for (auto p = order.begin(); p <= end; ++p)
+        if (!(*p)->DealSpec.empty()) DealSpecTo(*p, (*p)->DealSpec.c_str());
     return true;
 }
