@@ -1,5 +1,6 @@
 #include "model/saved.h"
 
+#include "model/integrity.h"
 #include "model/position.h"
 #include "model/table.h"
 
@@ -9,7 +10,9 @@
 
 namespace {
 
-constexpr const char* Version = "1";
+// Version 2 added the stocks' turn-overs and the journal's turn-over flags.
+constexpr const char* Version = "2";
+constexpr size_t EntryNumbers = 6; // source, destination, card, face, group start, turn-over
 
 std::string Numbers(const std::vector<int32_t>& values, char separator = ' ') {
     std::string text;
@@ -47,6 +50,17 @@ bool ReadNumber(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
     return out >= lo && out <= hi;
 }
 
+// The first journal entry that SaveDeal writes: past MaxJournalEntries the oldest actions
+// go whole, up to the first group start that leaves no more than the bound, as the table
+// itself drops them when its next action begins (TTable::BeginUndoGroup). An action of
+// more entries than the bound leaves none.
+size_t FirstKept(const std::vector<TPosition::TRecordSaved>& journal) {
+    if (journal.size() <= MaxJournalEntries) return 0;
+    size_t cut = journal.size() - MaxJournalEntries;
+    while (cut < journal.size() && !journal[cut].GroupStart) ++cut;
+    return cut;
+}
+
 } // namespace
 
 TSavedValues SaveDeal(const TTable& table) {
@@ -59,13 +73,16 @@ TSavedValues SaveDeal(const TTable& table) {
     std::vector<int32_t> codes;
     for (const TPosition::TCardState& card : position.Cards) codes.push_back(card.Code);
     values.emplace_back("Cards", Numbers(codes));
+    std::vector<int32_t> turns;
     for (size_t i = 0; i < position.Piles.size(); ++i) {
         // Bottom card first: follow Above from the bottom of the chain under Top.
         std::vector<int32_t> chain;
         for (int16_t c = position.Piles[i].Top; c >= 0; c = position.Cards[size_t(c)].Below)
             chain.insert(chain.begin(), c);
         values.emplace_back("Pile" + std::to_string(i), Numbers(chain));
+        turns.push_back(position.Piles[i].State.Turns);
     }
+    values.emplace_back("Turns", Numbers(turns));
     std::vector<int32_t> deck(position.Deck + 1, position.Deck + MaxDeckSlots + 1);
     values.emplace_back("Deck", Numbers(deck));
     values.emplace_back("DeckSize", std::to_string(position.DeckSize));
@@ -75,9 +92,10 @@ TSavedValues SaveDeal(const TTable& table) {
     values.emplace_back("Dice", Numbers({int32_t(words[0]), int32_t(words[1]), int32_t(words[2]),
                                          int32_t(words[3])}));
     std::vector<int32_t> journal;
-    for (const TPosition::TRecordSaved& r : position.Journal) {
-        journal.insert(journal.end(),
-                       {r.Source, r.Destination, r.Card, r.FaceSign, r.GroupStart ? 1 : 0});
+    for (size_t i = FirstKept(position.Journal); i < position.Journal.size(); ++i) {
+        const TPosition::TRecordSaved& r = position.Journal[i];
+        journal.insert(journal.end(), {r.Source, r.Destination, r.Card, r.FaceSign,
+                                       r.GroupStart ? 1 : 0, r.Turn ? 1 : 0});
     }
     values.emplace_back("Journal", Numbers(journal));
     values.emplace_back("Deal", std::to_string(position.DealNumber));
@@ -87,32 +105,47 @@ TSavedValues SaveDeal(const TTable& table) {
     return values;
 }
 
-bool LoadDeal(TTable& table, const std::function<std::string(const std::string& key)>& read) {
-    if (read("Version") != Version || read("Game") != table.GameName || !table.Piles) return false;
+bool LoadDeal(TTable& table, const std::function<std::string(const std::string& key)>& read,
+              std::string* refusal) {
+    auto refuse = [&](const std::string& why) {
+        if (refusal) *refusal = why;
+        return false;
+    };
+    auto damaged = [&](const std::string& key) { return refuse("its " + key + " is damaged"); };
+    const std::string version = read("Version");
+    if (version != Version)
+        return refuse(version.empty() ? "it has no version"
+                                      : "it was written by another version (" + version + ")");
+    if (read("Game") != table.GameName) return refuse("it is a deal of another game");
+    if (!table.Piles) return refuse("no game is on the table");
     TPosition position;
     table.SavePosition(position, false);
     int64_t number = 0;
     if (!ReadNumber(read("Piles"), 0, INT16_MAX, number) || size_t(number) != position.Piles.size())
-        return false;
+        return refuse("it has another number of piles than the game");
 
     std::vector<int64_t> values;
-    if (!ReadNumbers(read("Cards"), values) || values.size() > size_t(MaxDeckSlots)) return false;
+    if (!ReadNumbers(read("Cards"), values) || values.size() > size_t(MaxDeckSlots))
+        return damaged("Cards");
     const int16_t cards = int16_t(values.size());
     position.Cards.assign(size_t(cards), TPosition::TCardState{});
     for (int16_t i = 0; i < cards; ++i) {
         const int64_t code = values[size_t(i)];
-        if (code == 0 || code < -52 || code > 52) return false;
+        if (code == 0 || code < -CardsPerDeck || code > CardsPerDeck) return damaged("Cards");
         position.Cards[size_t(i)].Code = int16_t(code);
     }
     // Every pile's chain, each card on one pile at most.
     std::set<int64_t> placed;
     for (size_t i = 0; i < position.Piles.size(); ++i) {
-        if (!ReadNumbers(read("Pile" + std::to_string(i)), values)) return false;
+        const std::string key = "Pile" + std::to_string(i);
+        if (!ReadNumbers(read(key), values)) return damaged(key);
         TPosition::TPileSaved& pile = position.Piles[i];
-        if (values.size() > size_t(pile.State.MaxCards < 0 ? 0 : pile.State.MaxCards)) return false;
+        if (values.size() > size_t(pile.State.MaxCards < 0 ? 0 : pile.State.MaxCards))
+            return refuse("its " + key + " holds more cards than the pile may");
         int16_t below = -1;
         for (int64_t c : values) {
-            if (c < 0 || c >= cards || !placed.insert(c).second) return false;
+            if (c < 0 || c >= cards) return damaged(key);
+            if (!placed.insert(c).second) return refuse("a card of it lies on two piles");
             TPosition::TCardState& state = position.Cards[size_t(c)];
             state.Below = below;
             state.Above = -1;
@@ -129,49 +162,70 @@ bool LoadDeal(TTable& table, const std::function<std::string(const std::string& 
         pile.State.Count = int16_t(values.size());
         pile.State.ClickPending = false;
     }
-    if (!ReadNumbers(read("Deck"), values) || values.size() != size_t(MaxDeckSlots)) return false;
+    if (!ReadNumbers(read("Turns"), values) || values.size() != position.Piles.size())
+        return damaged("Turns");
     for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] < 1 || values[i] > 52) return false;
+        if (values[i] < 0 || values[i] > INT32_MAX) return damaged("Turns");
+        position.Piles[i].State.Turns = int32_t(values[i]);
+    }
+    if (!ReadNumbers(read("Deck"), values) || values.size() != size_t(MaxDeckSlots))
+        return damaged("Deck");
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < 1 || values[i] > CardsPerDeck) return damaged("Deck");
         position.Deck[i + 1] = uint8_t(values[i]);
     }
     if (!ReadNumber(read("DeckSize"), 0, MaxDeckSlots, number) || number != position.DeckSize)
-        return false;
-    if (!ReadNumber(read("DeckLeft"), 0, position.DeckSize, number)) return false;
+        return refuse("its deck is not the game's");
+    if (!ReadNumber(read("DeckLeft"), 0, position.DeckSize, number)) return damaged("DeckLeft");
     position.DeckLeft = int16_t(number);
-    if (!ReadNumbers(read("Dice"), values) || values.size() != 4) return false;
+    if (!ReadNumbers(read("Dice"), values) || values.size() != 4) return damaged("Dice");
     uint32_t words[4];
     for (int i = 0; i < 4; ++i) {
-        if (values[size_t(i)] < INT32_MIN || values[size_t(i)] > INT32_MAX) return false;
+        if (values[size_t(i)] < INT32_MIN || values[size_t(i)] > INT32_MAX) return damaged("Dice");
         words[i] = uint32_t(int32_t(values[size_t(i)]));
     }
-    if (!position.Random.SetWords(words)) return false;
-    if (!ReadNumbers(read("Journal"), values) || values.size() % 5 != 0 ||
-        values.size() / 5 > MaxJournalEntries)
-        return false;
+    if (!position.Random.SetWords(words)) return damaged("Dice");
+    // The same bound as SaveDeal's: what it writes is read back, nothing longer.
+    if (!ReadNumbers(read("Journal"), values) || values.size() % EntryNumbers != 0 ||
+        values.size() / EntryNumbers > MaxJournalEntries)
+        return damaged("Journal");
     const int64_t piles = int64_t(position.Piles.size());
     position.Journal.clear();
-    for (size_t i = 0; i < values.size(); i += 5) {
+    for (size_t i = 0; i < values.size(); i += EntryNumbers) {
         const int64_t source = values[i], destination = values[i + 1], card = values[i + 2];
-        const int64_t face = values[i + 3], group = values[i + 4];
+        const int64_t face = values[i + 3], group = values[i + 4], turn = values[i + 5];
         if (source < -1 || source >= piles || destination < -1 || destination >= piles ||
-            card < -1 || card >= cards || face < -1 || face > 1 || (group != 0 && group != 1))
-            return false;
-        position.Journal.push_back(
-            {int16_t(source), int16_t(destination), int16_t(card), int16_t(face), group == 1});
+            card < -1 || card >= cards || face < -1 || face > 1 || (group != 0 && group != 1) ||
+            (turn != 0 && turn != 1))
+            return damaged("Journal");
+        position.Journal.push_back({int16_t(source), int16_t(destination), int16_t(card),
+                                    int16_t(face), group == 1, turn == 1});
     }
-    if (!ReadNumber(read("Deal"), 0, INT32_MAX, number)) return false;
+    if (!ReadNumber(read("Deal"), 0, INT32_MAX, number)) return damaged("Deal");
     position.DealNumber = int32_t(number);
-    if (!ReadNumber(read("Moves"), 0, INT32_MAX, number)) return false;
+    if (!ReadNumber(read("Moves"), 0, INT32_MAX, number)) return damaged("Moves");
     position.Moves = int32_t(number);
     const std::string assisted = read("Assisted"), won = read("Won");
-    if ((assisted != "0" && assisted != "1") || (won != "0" && won != "1")) return false;
+    if (assisted != "0" && assisted != "1") return damaged("Assisted");
+    if (won != "0" && won != "1") return damaged("Won");
     position.Assisted = assisted == "1";
     position.WonReported = won == "1";
     position.DragPile = -1;
     position.Undoing = false;
     position.ActionDepth = 0;
     position.ActionMoves = 0;
-    if (!table.RestorePosition(position)) return false;
+    position.Changes = position.ChangesAtPress = 0;
+
+    // Only a table that keeps every promise of the model is resumed; else the table goes
+    // back to what it was.
+    TPosition before;
+    table.SavePosition(before);
+    if (!table.RestorePosition(position)) return refuse("it is a deal of another game");
+    const std::vector<std::string> faults = CheckIntegrity(table);
+    if (!faults.empty()) {
+        table.RestorePosition(before);
+        return refuse("the table it holds cannot be: " + faults.front());
+    }
     table.RedoSteps.clear();
     table.Piles->Arrange(true);
     return true;
