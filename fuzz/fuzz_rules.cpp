@@ -6,7 +6,7 @@
 #include "integrity_check.h"
 #include "model/card.h"
 #include "model/pile.h"
-#include "model/specs.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "rules/actions.h"
 #include "rules/explain.h"

@@ -1,7 +1,7 @@
 // The deck, its shuffle and the deal of a game's piles by their DealSpec texts.
 #include "model/integrity.h"
 #include "model/pile.h"
-#include "model/specs.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "util/text.h"
 

@@ -17,7 +17,7 @@
 // sums, products and quotients are worked out in 32 bits with division truncating toward
 // zero, and only the result is stored.
 #include "model/pile.h"
-#include "model/specs.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "util/text.h"
 
@@ -71,18 +71,18 @@ void FanOf(char direction, int16_t width, int16_t height, int16_t& fanX, int16_t
 void LayoutOne(TPile& pile) {
     if (pile.LayoutSpec.empty()) return;
     TTable& table = *pile.Table;
-    const TLayoutSpec spec = ReadLayoutSpec(pile.LayoutSpec.c_str());
-    pile.Flags = spec.Flags;
-    pile.TurnLimit = spec.TurnLimit;
-    pile.FanCards = spec.FanCards;
-    if (spec.SetsMaxCards) pile.MaxCards = spec.MaxCards;
-    int16_t x = spec.X;
-    int16_t y = spec.Y;
+    const TLayoutSpec layout = ReadLayoutSpec(pile.LayoutSpec.c_str());
+    pile.Flags = layout.Flags;
+    pile.TurnLimit = layout.TurnLimit;
+    pile.FanCards = layout.FanCards;
+    if (layout.SetsMaxCards) pile.MaxCards = layout.MaxCards;
+    int16_t x = layout.X;
+    int16_t y = layout.Y;
     table.GridToPixels(x, y);
     pile.X = x;
     pile.Y = y;
     table.CardSize(pile.Width, pile.Height);
-    FanOf(spec.Direction, pile.Width, pile.Height, pile.FanX, pile.FanY);
+    FanOf(layout.Direction, pile.Width, pile.Height, pile.FanX, pile.FanY);
     pile.StepX = pile.FanX;
     pile.StepY = pile.FanY;
 }
@@ -126,15 +126,15 @@ constexpr TNumbered NumberedOptions[] = {
 // With notes, every option is told of where its number reads otherwise than written; a
 // skipped character once per text.
 TLayoutSpec ReadLayoutSpec(const char* text, TTextNotes* notes, bool turnsOver) {
-    TLayoutSpec spec;
+    TLayoutSpec layout;
     const char* p = text;
     auto note = [&](bool error, const char* from, const char* to, const char* reason) {
         if (notes) notes->push_back({error, size_t(from - text), size_t(to - text), reason});
     };
-    spec.X = int16_t(ReadNumber(p).Value);
-    if (*p == '\0') return spec;
-    spec.Direction = *p++;
-    spec.Y = int16_t(ReadNumber(p).Value);
+    layout.X = int16_t(ReadNumber(p).Value);
+    if (*p == '\0') return layout;
+    layout.Direction = *p++;
+    layout.Y = int16_t(ReadNumber(p).Value);
     bool warnedSkipped = false;
     while (*p != '\0') {
         const char* at = p;
@@ -144,9 +144,9 @@ TLayoutSpec ReadLayoutSpec(const char* text, TTextNotes* notes, bool turnsOver) 
             if (n.Option == option) numbered = &n;
         if (!numbered) {
             if (option == 'I')
-                spec.Flags |= HideWhenEmpty;
+                layout.Flags |= HideWhenEmpty;
             else if (option == 'U')
-                spec.Flags |= Hidden;
+                layout.Flags |= Hidden;
             else if (!warnedSkipped) {
                 note(false, at, at + std::char_traits<char>::length(at),
                      "not an option (M, m, I, U, R, V): skipped");
@@ -156,12 +156,12 @@ TLayoutSpec ReadLayoutSpec(const char* text, TTextNotes* notes, bool turnsOver) 
         }
         const TNumber n = ReadNumber(p);
         if (option == 'M') {
-            spec.SetsMaxCards = true;
-            spec.MaxCards = int16_t(n.Value);
+            layout.SetsMaxCards = true;
+            layout.MaxCards = int16_t(n.Value);
         } else if (option == 'R') {
-            spec.TurnLimit = n.Value;
+            layout.TurnLimit = n.Value;
         } else if (option == 'V') {
-            spec.FanCards = n.Value;
+            layout.FanCards = n.Value;
         }
         if (!notes) continue;
         if (n.Digits == 0) {
@@ -176,10 +176,10 @@ TLayoutSpec ReadLayoutSpec(const char* text, TTextNotes* notes, bool turnsOver) 
             note(false, at, p,
                  "'R' limits nothing: no ClickActions alternative has the pile pattern '!' that "
                  "turns the pile over");
-        if (option == 'V' && !FansCards(spec.Direction))
+        if (option == 'V' && !FansCards(layout.Direction))
             note(false, at, p, "'V' on a pile that does not fan: it has no effect");
     }
-    return spec;
+    return layout;
 }
 
 bool FansCards(char direction) {

@@ -4,7 +4,7 @@
 #include "check.h"
 
 #include "model/notation.h"
-#include "model/specs.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "platform/module.h"
 #include "platform/profile.h"

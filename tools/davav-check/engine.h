@@ -2,7 +2,7 @@
 // and how far their cards fan, where the program finds a game, whether a card set gives
 // pictures. The checker asks the engine here, so that the two never disagree; the texts
 // themselves it has read by the engine's own readers in their explain mode (rules/
-// explain.h, model/specs.h), against the table the game was loaded into.
+// explain.h, model/pilefields.h), against the table the game was loaded into.
 #pragma once
 #include <memory>
 #include <string>

@@ -3,7 +3,7 @@
 #include "checks.h"
 
 #include "model/notation.h"
-#include "model/specs.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "platform/profile.h"
 #include "rules/actions.h"
