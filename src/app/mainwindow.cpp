@@ -4,6 +4,7 @@
 // menus.cpp, commands.cpp, assistance.cpp, input.cpp, status.cpp and settings.cpp.
 #include "app/mainwindow.h"
 
+#include "app/program.h"
 #include "app/userfiles.h"
 #include "draw/cardset.h"
 #include "draw/paint.h"
@@ -23,6 +24,7 @@ TMainWindow::TMainWindow(TWnd* parent, const char* title)
     Table.Random.Seed(util::TimeOfDaySeed());
     DealNumbers.Seed(util::TimeOfDaySeed() ^ 0x5DEECE66Dull);
     Table.Events = this;
+    Table.Functions = ProgramRuleFunctions();
 }
 
 TMainWindow::~TMainWindow() {

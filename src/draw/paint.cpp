@@ -132,9 +132,6 @@ void DrawCell(HDC dest, HDC pictures, HBITMAP strip, int cell, int x, int y, int
     CopyCell(dest, pictures, strip, cell, Whole(x, y, width, height), rop);
 }
 
-// Piles whose number is at most this are walked through a buffer on the stack.
-constexpr int StackPiles = 64;
-
 // One card (fanned: the cards below it first, from the bottom card up), as much as lies
 // in rect. Cards that glide are passed over: they are drawn on their way afterwards. The
 // walk goes down by Below and back up by Above, so a long pile needs no deep recursion.
@@ -161,10 +158,10 @@ void DrawCards(const TCanvas& on, const TCard& card, const RECT& rect, bool fann
 
 // The gliding cards of the piles in paint order, each pile's from the bottom up, on their
 // way: over the piles as a held chain is.
-void DrawGliding(const TCanvas& on, const TPile* const* order, int count, const RECT& rect,
+void DrawGliding(const TCanvas& on, const std::vector<TPile*>& order, const RECT& rect,
                  const TGlide& glide) {
-    for (int k = count; k > 0;) {
-        const TPile& pile = *order[--k];
+    for (const TPile* p : order) {
+        const TPile& pile = *p;
         if (!pile.Top) continue;
         const TCard* c = pile.Top;
         while (c->Below) c = c->Below;
@@ -285,25 +282,14 @@ void PaintTable(const TTable& table, const TView& view, HDC dc, const RECT& rect
     DeleteObject(felt);
 
     if (pictures) {
-        // The list holds the piles in reverse key order; paint from its end to its head
-        // so that a later key's pile covers an earlier one's.
-        int count = 0;
-        for (const TPile* p = table.Piles; p; p = p->Next) ++count;
-        const TPile* onStack[StackPiles];
-        std::vector<const TPile*> onHeap;
-        const TPile** order = onStack;
-        if (count > StackPiles) {
-            onHeap.resize(size_t(count));
-            order = onHeap.data();
-        }
-        int m = 0;
-        for (const TPile* p = table.Piles; p && m < count; p = p->Next) order[m++] = p;
+        // In key order, so that a later key's pile covers an earlier one's.
+        const std::vector<TPile*>& order = table.KeyOrder();
         const TGlide* glide =
             overlays && overlays->Glide && overlays->Glide->Active() ? overlays->Glide : nullptr;
         for (int i = 0; i < n; ++i)
-            for (int k = m; k > 0;) DrawPile(on, *order[--k], parts[i], glide);
+            for (const TPile* pile : order) DrawPile(on, *pile, parts[i], glide);
         if (glide)
-            for (int i = 0; i < n; ++i) DrawGliding(on, order, m, parts[i], *glide);
+            for (int i = 0; i < n; ++i) DrawGliding(on, order, parts[i], *glide);
 
         if (press && press->DropTarget)
             Frame(dc, PileShown(*press->DropTarget), DropFrame, DropColor, rect);

@@ -29,6 +29,7 @@ bool TTable::LoadGame(const std::string& file, const char* section, int16_t clie
     ClearUndo();
     delete Piles;
     Piles = nullptr;
+    KeyOrder_.clear();
     ActionUnderWay = false;
     CardsUsed = 0;
     GameName = section;
@@ -52,9 +53,7 @@ bool TTable::LoadGame(const std::string& file, const char* section, int16_t clie
         }
         // The constructor splits the buffer in place and keeps copies of the pieces.
         TPile* pile = TPile::Create(this, key.c_str(), value.data());
-        if (pile == nullptr) continue;
-        pile->Next = Piles;
-        Piles = pile;
+        if (pile != nullptr) AddPile(pile);
     }
 
     if (Piles == nullptr) return false;

@@ -32,7 +32,9 @@ uint16_t ReadDecimal(const char*& p) {
     return value;
 }
 
-std::string IntToText(int32_t n) { return std::to_string(n); }
+std::string IntToText(int32_t n) {
+    return std::to_string(n);
+}
 
 int32_t TextToInt(const char* text) {
     if (text == nullptr) return 0;
@@ -49,6 +51,11 @@ int32_t TextToInt(const char* text) {
     while (*p == ' ' || *p == '\t') ++p;
     if (*p != '\0') return 0;
     return int32_t(negative ? 0u - value : value);
+}
+
+std::string UpperAscii(std::string text) {
+    for (char& c : text) c = UpperAscii(c);
+    return text;
 }
 
 bool EqualNoCase(const std::string& a, const std::string& b) {
