@@ -47,11 +47,119 @@ bool ReadNumber(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
     return out >= lo && out <= hi;
 }
 
+// The kind of each journal entry and the order and dice of each shuffle, in keys of
+// their own beside "Journal" (a text without them is one of moves alone):
+//   Kinds    -> { kind }, one per entry: 0 a move, 1 a stock's turn-over, 2 a shuffle
+//   Shuffles -> { dice dice dice dice count { card } }, one group per shuffle entry
+constexpr int32_t MoveKind = 0, TurnKind = 1, ShuffleKind = 2;
+
+// The length of one number and its separator as Numbers writes them.
+size_t NumberLength(int32_t value) {
+    return std::to_string(value).size() + 1;
+}
+
+// Leaves out the oldest actions of the journal, whole, while its shuffles would not fit in
+// MaxSavedValue (every other key is bounded by the journal's own bound).
+void FitShuffles(std::vector<TPosition::TRecordSaved>& journal) {
+    size_t length = 0, keep = journal.size();
+    for (size_t i = journal.size(); i-- > 0;) {
+        const TPosition::TRecordSaved& r = journal[i];
+        if (r.Shuffle) {
+            uint32_t words[4];
+            r.Dice.Words(words);
+            for (uint32_t w : words) length += NumberLength(int32_t(w));
+            length += NumberLength(int32_t(r.Order.size()));
+            for (int16_t c : r.Order) length += NumberLength(c);
+        }
+        if (length > MaxSavedValue) break;
+        if (r.GroupStart) keep = i;
+    }
+    if (length > MaxSavedValue)
+        journal.erase(journal.begin(), journal.begin() + std::ptrdiff_t(keep));
+}
+
+void SaveJournalKinds(const TPosition& position, TSavedValues& values) {
+    std::vector<int32_t> kinds, shuffles;
+    for (const TPosition::TRecordSaved& r : position.Journal) {
+        kinds.push_back(r.Shuffle ? ShuffleKind : r.Turn ? TurnKind : MoveKind);
+        if (!r.Shuffle) continue;
+        uint32_t words[4];
+        r.Dice.Words(words);
+        for (uint32_t w : words) shuffles.push_back(int32_t(w));
+        shuffles.push_back(int32_t(r.Order.size()));
+        shuffles.insert(shuffles.end(), r.Order.begin(), r.Order.end());
+    }
+    values.emplace_back("Kinds", Numbers(kinds));
+    values.emplace_back("Shuffles", Numbers(shuffles));
+}
+
+// Refuses kinds that do not match the entries one for one, and a shuffle whose dice never
+// roll, whose cards are not cards of the deal or come twice, or that the text cuts short.
+bool ReadJournalKinds(const std::function<std::string(const std::string& key)>& read, int16_t cards,
+                      TPosition& position) {
+    std::vector<int64_t> kinds, shuffles;
+    if (!ReadNumbers(read("Kinds"), kinds) || !ReadNumbers(read("Shuffles"), shuffles))
+        return false;
+    if (kinds.empty() && shuffles.empty()) return true;
+    if (kinds.size() != position.Journal.size()) return false;
+    size_t at = 0;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        TPosition::TRecordSaved& r = position.Journal[i];
+        if (kinds[i] == TurnKind) r.Turn = true;
+        if (kinds[i] == MoveKind || kinds[i] == TurnKind) continue;
+        if (kinds[i] != ShuffleKind || shuffles.size() - at < 5) return false;
+        uint32_t words[4];
+        for (int w = 0; w < 4; ++w) {
+            const int64_t value = shuffles[at++];
+            if (value < INT32_MIN || value > INT32_MAX) return false;
+            words[w] = uint32_t(int32_t(value));
+        }
+        const int64_t count = shuffles[at++];
+        if (!r.Dice.SetWords(words) || count < 0 || count > cards ||
+            int64_t(shuffles.size() - at) < count)
+            return false;
+        std::set<int64_t> seen;
+        for (int64_t k = 0; k < count; ++k) {
+            const int64_t c = shuffles[at++];
+            if (c < 0 || c >= cards || !seen.insert(c).second) return false;
+            r.Order.push_back(int16_t(c));
+        }
+        r.Shuffle = true;
+    }
+    return at == shuffles.size();
+}
+
+// The turns each pile has used of its turn limit, one number per pile in the pile list's
+// order (a text without them keeps the table's).
+void SaveTurns(const TPosition& position, TSavedValues& values) {
+    std::vector<int32_t> turns;
+    for (const TPosition::TPileSaved& pile : position.Piles) turns.push_back(pile.State.Turns);
+    values.emplace_back("Turns", Numbers(turns));
+}
+
+// Refuses a number per pile that is not one, or more turns than a pile's limit allows.
+bool ReadTurns(const std::function<std::string(const std::string& key)>& read,
+               TPosition& position) {
+    std::vector<int64_t> turns;
+    if (!ReadNumbers(read("Turns"), turns)) return false;
+    if (turns.empty()) return true;
+    if (turns.size() != position.Piles.size()) return false;
+    for (size_t i = 0; i < turns.size(); ++i) {
+        TPileState& pile = position.Piles[i].State;
+        if (turns[i] < 0 || turns[i] > INT32_MAX ||
+            (pile.TurnLimit != NoTurnLimit && turns[i] > pile.TurnLimit))
+            return false;
+        pile.Turns = int32_t(turns[i]);
+    }
+    return true;
+}
+
 } // namespace
 
 TSavedValues SaveDeal(const TTable& table) {
     TPosition position;
     table.SavePosition(position);
+    FitShuffles(position.Journal);
     TSavedValues values;
     values.emplace_back("Version", Version);
     values.emplace_back("Game", table.GameName);
@@ -80,6 +188,8 @@ TSavedValues SaveDeal(const TTable& table) {
                        {r.Source, r.Destination, r.Card, r.FaceSign, r.GroupStart ? 1 : 0});
     }
     values.emplace_back("Journal", Numbers(journal));
+    SaveJournalKinds(position, values);
+    SaveTurns(position, values);
     values.emplace_back("Deal", std::to_string(position.DealNumber));
     values.emplace_back("Moves", std::to_string(position.Moves));
     values.emplace_back("Assisted", position.Assisted ? "1" : "0");
@@ -159,6 +269,7 @@ bool LoadDeal(TTable& table, const std::function<std::string(const std::string& 
         position.Journal.push_back(
             {int16_t(source), int16_t(destination), int16_t(card), int16_t(face), group == 1});
     }
+    if (!ReadJournalKinds(read, cards, position) || !ReadTurns(read, position)) return false;
     if (!ReadNumber(read("Deal"), 0, INT32_MAX, number)) return false;
     position.DealNumber = int32_t(number);
     if (!ReadNumber(read("Moves"), 0, INT32_MAX, number)) return false;

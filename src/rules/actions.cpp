@@ -91,11 +91,12 @@ bool Run(TPile& owner, const char* text, TPile* other, TMoveCards moveCards, boo
             if (action == '*') {
                 // A shuffle of no pile or of no cards changes nothing and is not done.
                 if (!q || !q->Top) continue;
+                // Journaled before it happens: undo puts the order and the dice back.
+                table->RecordShuffle(q);
                 ShufflePile(*q);
                 RECT rect{};
                 q->Top->ChainRect(rect, true);
                 table->Changed(rect, rect);
-                table->ClearUndo();
                 ++table->Changes;
                 done = true;
                 continue;

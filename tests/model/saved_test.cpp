@@ -3,19 +3,29 @@
 #include "model/notation.h"
 #include "model/saved.h"
 #include "model/table.h"
+#include "play/pointer.h"
 #include "play/undo.h"
 #include "support/random_play.h"
+#include "support/table_builder.h"
 
 #include <gtest/gtest.h>
 
 #include <map>
 #include <random>
+#include <sstream>
 
 namespace {
 
 using testing_support::BundledFile;
 using testing_support::KeyOrder;
 using testing_support::RandomAction;
+
+// Where the n-th blank of a text stands (counted from 0); its length when there is none.
+size_t Nth(const std::string& text, int n) {
+    size_t at = text.find(' ');
+    while (n-- > 0 && at != std::string::npos) at = text.find(' ', at + 1);
+    return at == std::string::npos ? text.size() : at;
+}
 
 std::map<std::string, std::string> AsMap(const TSavedValues& values) {
     return {values.begin(), values.end()};
@@ -99,6 +109,69 @@ TEST(SavedDeal, RefusesDamagedOrForeignTextWhole) {
     }
     TDeal empty("Klondike", 5);
     EXPECT_FALSE(empty.Load({}));
+}
+
+// A click that gathers A1 onto R1, which shuffles it, and uses R1's one turn: the kept deal
+// holds the shuffle and the turn, so that undo after it is put back reaches the deal. A
+// damaged shuffle or turn count is refused whole.
+TEST(SavedDeal, KeepsShufflesAndTurnsOfItsJournal) {
+    const std::vector<std::string> lines = {"R1=0.0R1,,,,,!:<9A1", "A1=10.0,,,,!&R1=XX:*R1"};
+    testing_support::TTestTable played(lines);
+    played.T.ShuffleDeck();
+    played.Lay("A1", "AH 2H 3H 4H");
+    ASSERT_TRUE(ClickPile(*played.P("R1"), nullptr));
+    ASSERT_EQ(played.P("R1")->Turns, 1);
+    const auto saved = AsMap(SaveDeal(played.T));
+    ASSERT_EQ(saved.at("Kinds"), "0 0 0 0 2 1") << "four pulls, the shuffle, the turn";
+    auto load = [&](TTable& table, const std::map<std::string, std::string>& values) {
+        return LoadDeal(table, [&](const std::string& key) {
+            auto it = values.find(key);
+            return it == values.end() ? std::string() : it->second;
+        });
+    };
+
+    testing_support::TTestTable resumed(lines);
+    resumed.T.ShuffleDeck();
+    ASSERT_TRUE(load(resumed.T, saved));
+    EXPECT_EQ(resumed.Dump(), played.Dump());
+    EXPECT_EQ(resumed.P("R1")->Turns, 1);
+    ASSERT_TRUE(Undo(resumed.T));
+    EXPECT_EQ(resumed.Cards("A1"), "AH 2H 3H 4H");
+    EXPECT_EQ(resumed.P("R1")->Turns, 0);
+    EXPECT_EQ(resumed.T.Random, played.T.Journal[4].Dice) << "the dice before the shuffle";
+
+    // Shuffles holds the four dice words, the number of cards, then the cards, top first.
+    const std::string shuffles = saved.at("Shuffles");
+    const std::string noDice = "0 0 0 0" + shuffles.substr(Nth(shuffles, 3));
+    const std::string topTwice =
+        shuffles.substr(0, Nth(shuffles, 5)) + " " +
+        shuffles.substr(Nth(shuffles, 4) + 1, Nth(shuffles, 5) - Nth(shuffles, 4) - 1) +
+        shuffles.substr(Nth(shuffles, 6));
+    const std::string kinds = saved.at("Kinds");
+    struct Row {
+        const char* why;
+        const char* key;
+        std::string value;
+    } rows[] = {
+        {"kinds for fewer entries than the journal", "Kinds", "0"},
+        {"a kind that is none", "Kinds", kinds.substr(0, kinds.rfind(' ') + 1) + "3"},
+        {"a shuffle whose dice never roll", "Shuffles", noDice},
+        {"a shuffle with a card twice", "Shuffles", topTwice},
+        {"a shuffle cut short", "Shuffles", shuffles.substr(0, Nth(shuffles, 6))},
+        {"a shuffle no entry names", "Shuffles", shuffles + " 1 1 1 1 0"},
+        {"more turns than the limit", "Turns", "0 2"},
+        {"turns for another number of piles", "Turns", "0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        auto damaged = saved;
+        damaged[row.key] = row.value;
+        testing_support::TTestTable other(lines);
+        other.T.ShuffleDeck();
+        const std::string before = other.Dump();
+        EXPECT_FALSE(load(other.T, damaged));
+        EXPECT_EQ(other.Dump(), before);
+    }
 }
 
 } // namespace
