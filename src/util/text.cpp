@@ -32,7 +32,9 @@ uint16_t ReadDecimal(const char*& p) {
     return value;
 }
 
-std::string IntToText(int32_t n) { return std::to_string(n); }
+std::string IntToText(int32_t n) {
+    return std::to_string(n);
+}
 
 int32_t TextToInt(const char* text) {
     if (text == nullptr) return 0;

@@ -24,11 +24,17 @@ std::string IntToText(int32_t n);
 // wraps in 32 bits.
 int32_t TextToInt(const char* text);
 
-inline int32_t Min(int32_t a, int32_t b) { return a < b ? a : b; }
-inline int32_t Max(int32_t a, int32_t b) { return a > b ? a : b; }
+inline int32_t Min(int32_t a, int32_t b) {
+    return a < b ? a : b;
+}
+inline int32_t Max(int32_t a, int32_t b) {
+    return a > b ? a : b;
+}
 
 // Upper-cases a-z only; every other byte stays.
-inline char UpperAscii(char c) { return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c; }
+inline char UpperAscii(char c) {
+    return (c >= 'a' && c <= 'z') ? char(c - 'a' + 'A') : c;
+}
 
 // Compares without regard to the case of a-z.
 bool EqualNoCase(const std::string& a, const std::string& b);
