@@ -93,7 +93,7 @@ bool TTable::RecordShuffle(TPile* pile) {
     entry.FaceSign = 0;
     entry.Shuffle = true;
     entry.Order.clear();
-    for (TCard* c = pile->Top; c; c = c->Below) entry.Order.push_back(c);
+    for (const TCard* c = pile->Top; c; c = c->Below) entry.Order.push_back(uint8_t(c - Cards));
     entry.Dice = Random;
     RedoSteps.clear();
     return true;

@@ -1,6 +1,7 @@
 // The undo journal's entries. The journal itself is the table's (model/table.h), its
 // bookkeeping model/journal.cpp, and Undo play's (play/undo.h).
 #pragma once
+#include "model/card.h"
 #include "model/pile.h"
 #include "util/random.h"
 
@@ -25,6 +26,9 @@ struct TUndoRecord {
     bool GroupStart = false;      // first entry of one player action
     bool Turn = false;            // set by RecordTurn
     bool Shuffle = false;         // set by RecordShuffle, with the two below
-    std::vector<TCard*> Order{};  // the pile's cards before the shuffle, top card first
-    util::TRandom Dice{};         // the table's dice before the shuffle
+    // The pile's cards before the shuffle, top card first, by their place in the table's
+    // card store: a byte each, so that many shuffles of many cards take little room.
+    std::vector<uint8_t> Order{};
+    util::TRandom Dice{}; // the table's dice before the shuffle
 };
+static_assert(MaxDeckSlots <= 256, "a shuffle entry holds card numbers as bytes");

@@ -75,18 +75,18 @@ TCard* CardOfNumber(TTable& table, int16_t number) {
     return number >= 0 && number < table.CardsUsed ? &table.Cards[number] : nullptr;
 }
 
-// A shuffle entry's order and dice, by card numbers and back. A number of no card is left
-// out, so that an undo finds the order short and leaves the pile alone.
-void SaveShuffle(const TTable& table, const TUndoRecord& record, TPosition::TRecordSaved& saved) {
+// A shuffle entry's order and dice, both ways. A number of no card is left out, so that an
+// undo finds the order short and leaves the pile alone.
+void SaveShuffle(const TUndoRecord& record, TPosition::TRecordSaved& saved) {
     saved.Shuffle = true;
-    for (const TCard* c : record.Order) saved.Order.push_back(CardNumber(table, c));
+    saved.Order.assign(record.Order.begin(), record.Order.end());
     saved.Dice = record.Dice;
 }
 
 void RestoreShuffle(TTable& table, const TPosition::TRecordSaved& saved, TUndoRecord& record) {
     record.Shuffle = true;
     for (int16_t n : saved.Order)
-        if (TCard* c = CardOfNumber(table, n)) record.Order.push_back(c);
+        if (CardOfNumber(table, n)) record.Order.push_back(uint8_t(n));
     record.Dice = saved.Dice;
 }
 
@@ -129,7 +129,7 @@ void TTable::SavePosition(TPosition& position, bool withJournal) const {
                  r.FaceSign,
                  r.GroupStart,
                  r.Turn};
-        if (r.Shuffle) SaveShuffle(*this, r, saved);
+        if (r.Shuffle) SaveShuffle(r, saved);
     }
     position.Undoing = Undoing;
     position.ActionDepth = ActionDepth;

@@ -14,20 +14,24 @@ namespace {
 bool Unshuffle(TTable& table, const TUndoRecord& entry) {
     TPile* pile = entry.Source;
     if (!pile) return false;
-    std::vector<TCard*> now;
+    std::vector<TCard*> order, now;
+    for (uint8_t number : entry.Order) {
+        if (number >= table.CardsUsed) return false;
+        order.push_back(&table.Cards[number]);
+    }
     for (TCard* c = pile->Top; c; c = c->Below) now.push_back(c);
-    std::vector<TCard*> noted = entry.Order;
+    std::vector<TCard*> noted = order;
     std::sort(now.begin(), now.end());
     std::sort(noted.begin(), noted.end());
     if (now != noted) return false;
     RECT before{};
     if (pile->Top) pile->Top->ChainRect(before, true);
-    const size_t n = entry.Order.size();
+    const size_t n = order.size();
     for (size_t i = 0; i < n; ++i) {
-        entry.Order[i]->Above = i > 0 ? entry.Order[i - 1] : nullptr;
-        entry.Order[i]->Below = i + 1 < n ? entry.Order[i + 1] : nullptr;
+        order[i]->Above = i > 0 ? order[i - 1] : nullptr;
+        order[i]->Below = i + 1 < n ? order[i + 1] : nullptr;
     }
-    pile->Top = n > 0 ? entry.Order[0] : nullptr;
+    pile->Top = n > 0 ? order[0] : nullptr;
     pile->Relay();
     table.Random = entry.Dice;
     RECT after{};
