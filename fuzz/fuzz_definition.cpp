@@ -1,9 +1,12 @@
 // Feeds arbitrary game sections to the whole engine: pile keys and values (and so every
 // LayoutSpec, DealSpec, rule and action text), the deal, the layout, presses, drags,
-// clicks, pointer keys, undo and the empty-pile marker. The input holds one "key=value"
-// per line; "DECKS" sets the deck size as a game section does. Every key and every
-// value is copied into a buffer of exactly its length plus the terminating zero, so that
-// any read past its end is caught; each input must also end in bounded time.
+// clicks, pointer keys, undo, the empty-pile marker and what a won game is. The input holds
+// one "key=value" per line; "DECKS" sets the deck size and "WIN" the winning rule as a
+// game section does. Every key and every value is copied into a buffer of exactly its
+// length plus the terminating zero, so that any read past its end is caught; each input
+// must also end in bounded time, and the table must pass the model's integrity check
+// after every step.
+#include "integrity_check.h"
 #include "model/card.h"
 #include "model/pile.h"
 #include "model/table.h"
@@ -15,6 +18,7 @@
 #include "rules/actions.h"
 #include "rules/marker.h"
 #include "rules/registry.h"
+#include "rules/win.h"
 #include "util/random.h"
 #include "util/text.h"
 
@@ -105,6 +109,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             const int32_t decks = util::ReadDecimal(p);
             table.DeckSize =
                 int16_t(util::Max(table.DeckSize, util::Min(MaxDeckSlots, 52 * decks)));
+        } else if (util::EqualNoCase(key.get(), "WIN")) {
+            table.WinRule = value.get();
         } else if (TPile* pile = TPile::Create(&table, key.get(), value.get())) {
             pile->Next = table.Piles;
             table.Piles = pile;
@@ -119,9 +125,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     table.ShuffleDeck();
     table.DealGame();
 
+    CheckTable(table, "after the deal");
     std::vector<TPile*> piles;
     for (TPile* p = table.Piles; p; p = p->Next) piles.push_back(p);
     for (TPile* p : piles) EmptyPileMarker(*p);
+    (void)GameWon(table);
 
     // A click on every pile, then a drag from every pile to the next one, each with the
     // automatic actions they set off, and an undo after each. Player actions stop after
@@ -131,16 +139,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (TPile* p : piles) {
         if (busy) break;
         Click(table, PilePoint(*p));
+        CheckTable(table, "after a click");
         busy = Busy(table);
         if (!busy) Undo(table);
+        CheckTable(table, "after an undo");
     }
     for (size_t i = 0; i < piles.size() && !busy; ++i) {
         Drag(table, PilePoint(*piles[i]), PilePoint(*piles[(i + 1) % piles.size()]));
+        CheckTable(table, "after a drag");
         busy = Busy(table);
     }
     if (!busy) {
-        while (Undo(table)) {
-        }
+        while (Undo(table)) CheckTable(table, "after an undo");
     }
 
     // Pointer keys from every pile and from a point beside all piles.
@@ -153,6 +163,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     POINT corner{-5, -5};
     MovePointerByKey(table, VK_RIGHT, corner);
+    CheckTable(table, "after the pointer keys");
 
     // The move actions of every pile with the next one as the pile a move came from. An
     // outermost run outside a press starts its count at zero; one level deeper, as the
@@ -163,12 +174,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         RunActions(*piles[i], TextOrNull(piles[i]->MoveActions), piles[(i + 1) % piles.size()],
                    MoveCards);
         --table.ActionDepth;
+        CheckTable(table, "after a pile's move actions");
         busy = Busy(table);
     }
 
     table.Resize(0, 0);
     table.Resize(640, 480);
+    CheckTable(table, "after a resize");
     table.DealGame();
+    CheckTable(table, "after the redeal");
     for (TPile* p : piles) EmptyPileMarker(*p);
     return 0;
 }

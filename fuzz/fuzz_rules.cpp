@@ -1,7 +1,9 @@
 // Feeds arbitrary rule texts to the move-rule check (as a drop and as a take), to the
-// condition and source readers, and to the empty-pile marker, on a small fixed table.
-// The text is copied into a buffer of exactly its length plus the terminating zero, so
-// that any read past the end is caught.
+// condition and source readers, and to the empty-pile marker, on a small fixed table with
+// a chain held from one pile. The text is copied into a buffer of exactly its length plus
+// the terminating zero, so that any read past the end is caught; the readers only read, so
+// the table must keep passing the model's integrity check.
+#include "integrity_check.h"
 #include "model/card.h"
 #include "model/pile.h"
 #include "model/table.h"
@@ -33,7 +35,7 @@ TCard* Chain(TTable& table, std::initializer_list<int16_t> codes) {
 
 struct TFixture {
     TTable Table;
-    TCard* Moving = nullptr; // bottom card of a detached chain of three
+    TCard* Moving = nullptr; // bottom card of the chain of three held from S1
     TCard* MovingTop = nullptr;
     TPile* Target = nullptr;
     TPile* Source = nullptr;
@@ -59,11 +61,15 @@ struct TFixture {
         Add("F2", {1, 2, 3});
         Source = Add("W1", {13, 26});
         TPile* dragging = Add("S1", {-5});
-        dragging->Dragged = Chain(Table, {44, 30});
         Add("a1", {52});
         Add("X255", {7});
         MovingTop = Chain(Table, {12, 24, 10});
         Moving = MovingTop->ChainBottom();
+        // The moving chain is held from S1, as a press holds it.
+        Table.DragPile = dragging;
+        dragging->Dragged = MovingTop;
+        dragging->Grabbed = Moving;
+        CheckTable(Table, "as built");
     }
 };
 
@@ -107,5 +113,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     EmptyPileMarker(*f.Empty);
     f.Empty->DropRule = savedDrop;
     f.Empty->ClickActions = savedClick;
+    CheckTable(f.Table, "after the readers");
     return 0;
 }

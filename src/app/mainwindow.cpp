@@ -48,6 +48,11 @@ std::string ItemKey(int n) {
     return "ITEM" + util::IntToText(n);
 }
 
+// What the player must hear about their files (app/session.h), each text in a box of its own.
+void Tell(HWND owner, const std::vector<std::string>& notices) {
+    for (const std::string& text : notices) MessageBox(owner, text.c_str(), ProgramCaption, MB_OK);
+}
+
 // The hourglass for the time of one command; the previous cursor comes back at the end,
 // whatever became of the window.
 class TWaitCursor {
@@ -111,9 +116,12 @@ TMainWindow::~TMainWindow() {
     setup.emplace_back("ANIMATE", Animate ? "1" : "0");
     if (!SettingsFile.empty()) {
         if (SettingsFile != DefinitionFile()) MakeFolder(UserConfigFolder());
-        profile::WriteStrings("SETUP", setup, SettingsFile);
+        if (!profile::WriteStrings("SETUP", setup, SettingsFile))
+            Tell(this, {"The settings cannot be written to " + SettingsFile + ": " +
+                        WhyNotWritten(SettingsFile) + "."});
     }
     Session.KeepAtExit(Table);
+    Tell(this, Session.TakeNotices());
     while (GameFileCount > 0) {
         --GameFileCount;
         GameFiles.pop_back();
@@ -201,6 +209,7 @@ void TMainWindow::AfterAction() {
     Flush();
     UpdateCommands();
     Session.Acted(Table);
+    Tell(this, Session.TakeNotices());
     Seen.Note(Table);
     if (Search.Purpose() == TSlicedSearch::TPurpose::Hint) Search.End();
     UpdateStatus();
@@ -210,6 +219,7 @@ void TMainWindow::AfterAction() {
     }
     PendingWin = false;
     Session.Won(Table);
+    Tell(this, Session.TakeNotices());
     const TGameRecord r = Session.Statistics().Read(Session.Game());
     std::string text = "You have won this deal of " + Session.Game() + " in " +
                        util::IntToText(Table.Moves) + " moves and " + ClockText(Session.Seconds()) +
@@ -314,6 +324,7 @@ void TMainWindow::ApplySavedChoices() {
         ShowCaption();
         InvalidateRect(this, nullptr, false);
     }
+    Tell(this, Session.TakeNotices());
 
     StatusShown = ReadSetup("STATUS", "1") != "0";
     AskFirst = ReadSetup("ASK", "1") != "0";

@@ -5,9 +5,11 @@
 
 #include <string>
 
-// Smallest size a placement read from a file can give.
-constexpr int MinPlacementWidth = 40;
-constexpr int MinPlacementHeight = 20;
+// Smallest size a placement read from a file can give: room for the menu bar and a table
+// of cards at their smallest fitted size, so that a saved window too small to play in
+// (a value of 0, say) comes back as one to play in, and is saved so at exit.
+constexpr int MinPlacementWidth = 320;
+constexpr int MinPlacementHeight = 240;
 // Capacity of the placement value.
 constexpr int PlacementCapacity = 40;
 

@@ -3,6 +3,7 @@
 #include "app/ctl3d.h"
 #include "app/mainwindow.h"
 #include "app/resources.h"
+#include "app/userfiles.h"
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "rules/registry.h"
@@ -94,6 +95,7 @@ int RunDavav(const std::string& executablePath, const TStartOptions& options) {
     LoadCtl3d(ProgramInstance());
     // Writes cut short by a killed copy of the program leave their temporaries behind.
     profile::RemoveStaleTemporaries(ProgramDirectory());
+    TidyUserFolders();
     LoadRuleFunctions(DefinitionFile());
     RegisterProgramResources();
     {

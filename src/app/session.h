@@ -7,12 +7,14 @@
 
 #include <chrono>
 #include <string>
+#include <vector>
 
 class TTable;
 
 class TDealSession {
   public:
-    // Statistics and the kept deal lie in folder (the user's data folder); "" keeps none.
+    // Statistics and the kept deal lie in folder (the user's data folder); "" keeps none,
+    // which the player is told (there is no home folder to keep them in).
     explicit TDealSession(const std::string& folder);
 
     // A new deal of game is on the table; nothing of it counts yet. A deal left started and
@@ -33,14 +35,25 @@ class TDealSession {
     const std::string& Game() const { return Name; }
     TStatistics& Statistics() { return Stats; }
 
-    // At exit: a started, unfinished deal is kept; otherwise a kept one is forgotten.
+    // At exit: a started, unfinished deal is kept. A deal kept there before (by another
+    // copy of the program, or one not resumed because the player chose a game or a deal at
+    // start) is moved aside first, with a notice; it is never written over.
     void KeepAtExit(const TTable& table);
     // At start, with the game of the kept deal loaded and dealt: puts the kept deal back
-    // (true), or leaves the table alone when there is none for this game or it cannot be
-    // read. Either way the kept deal is then forgotten.
+    // (true) and forgets it. A kept deal that cannot be resumed (of another game or
+    // version, damaged, cut short, too long, or a table that cannot be) leaves the table
+    // alone and is moved aside, never deleted, with a notice for the player.
     bool ResumeKept(TTable& table);
 
+    // What the player should be told about their files since the last call (a kept deal
+    // moved aside, statistics or a deal that could not be written), each kind once for the
+    // session's life; empty for nothing. The window shows each text once.
+    std::vector<std::string> TakeNotices();
+
   private:
+    void Notice(const std::string& text);
+    std::vector<std::string> Notices;
+    bool ToldKeep = false;
     using TClock = std::chrono::steady_clock;
     std::string KeptFile;
     TStatistics Stats;

@@ -15,3 +15,18 @@ bool MakeFolder(const std::string& folder);
 // Whether the program may write its own folder's definition file: a portable copy keeps
 // the player's settings there, an installed one in the user's folder.
 bool CanWriteFile(const std::string& path);
+
+// Moves a file that the program cannot use out of its way, under a name of its own in the
+// same folder: "deal.ini" with mark "refused" becomes "deal-refused.ini", or
+// "deal-refused-2.ini" and so on when that is taken; never over another file. The new path;
+// "" when it could not be moved (the file then stays as it is).
+std::string MoveAside(const std::string& file, const std::string& mark);
+
+// Why file cannot be written, in words for the player ("it is a folder", "it is
+// read-only", "its folder cannot be made", ...); a general answer when nothing on disk
+// tells.
+std::string WhyNotWritten(const std::string& file);
+
+// Removes the temporary files that writes killed half-way left in the player's folders
+// (see profile::RemoveStaleTemporaries).
+void TidyUserFolders();

@@ -1,4 +1,5 @@
 // The deck, its shuffle and the deal of a game's piles by their DealSpec texts.
+#include "model/integrity.h"
 #include "model/pile.h"
 #include "model/table.h"
 #include "util/text.h"
@@ -13,10 +14,12 @@ int16_t DeckSlotsInPlay(int16_t deckSize) {
 }
 
 // A deal of one card: it goes on top of the pile unless the pile is full, in which case
-// it has left the deck all the same and is lost to this deal.
+// it has left the deck all the same and is lost to this deal (its card goes back to the
+// store, so that every card of the store lies on a pile).
 void DealCard(TPile* pile, int16_t code) {
     if (code == 0) return;
-    if (TCard* card = pile->Table->NewCard(code, 0, 0)) pile->Attach(card);
+    TCard* card = pile->Table->NewCard(code, 0, 0);
+    if (card && !pile->Attach(card)) --pile->Table->CardsUsed;
 }
 
 bool IsDigit(char c) {
@@ -126,6 +129,7 @@ bool TTable::DealGame() {
         Piles->DealPile();
         Piles->Arrange(true);
     }
+    DAVAV_ASSERT_INTEGRITY(*this);
     return true;
 }
 

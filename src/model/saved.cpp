@@ -1,15 +1,23 @@
 #include "model/saved.h"
 
+#include "model/integrity.h"
 #include "model/position.h"
 #include "model/table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <sstream>
 
 namespace {
 
-constexpr const char* Version = "1";
+// Version 2 added the stocks' turn-overs and each journal entry's kind.
+constexpr const char* Version = "2";
+constexpr size_t EntryNumbers = 6; // source, destination, card, face, group start, kind
+// An entry's kind: a move, a stock's turn-over, or a shuffle, whose order and dice are
+// written in the key Shuffles, a group for each shuffle entry in the journal's order:
+//   Shuffles -> { dice dice dice dice count { card } }   (the cards top first)
+constexpr int32_t MoveKind = 0, TurnKind = 1, ShuffleKind = 2;
 
 std::string Numbers(const std::vector<int32_t>& values, char separator = ' ') {
     std::string text;
@@ -47,21 +55,52 @@ bool ReadNumber(const std::string& text, int64_t lo, int64_t hi, int64_t& out) {
     return out >= lo && out <= hi;
 }
 
-// The kind of each journal entry and the order and dice of each shuffle, in keys of
-// their own beside "Journal" (a text without them is one of moves alone):
-//   Kinds    -> { kind }, one per entry: 0 a move, 1 a stock's turn-over, 2 a shuffle
-//   Shuffles -> { dice dice dice dice count { card } }, one group per shuffle entry
-constexpr int32_t MoveKind = 0, TurnKind = 1, ShuffleKind = 2;
+// The first journal entry that SaveDeal writes: past MaxJournalEntries the oldest actions
+// go whole, up to the first group start that leaves no more than the bound, as the table
+// itself drops them when its next action begins (TTable::BeginUndoGroup). An action of
+// more entries than the bound leaves none.
+size_t FirstKept(const std::vector<TPosition::TRecordSaved>& journal) {
+    if (journal.size() <= MaxJournalEntries) return 0;
+    size_t cut = journal.size() - MaxJournalEntries;
+    while (cut < journal.size() && !journal[cut].GroupStart) ++cut;
+    return cut;
+}
+
+// Reads the shuffle group of Shuffles at `at` into a journal entry, and moves `at` past it.
+// False for a group cut short, dice that never roll, or cards that are not cards of the
+// deal or come twice.
+bool ReadShuffle(const std::vector<int64_t>& shuffles, size_t& at, int16_t cards,
+                 TPosition::TRecordSaved& entry) {
+    if (shuffles.size() - at < 5) return false;
+    uint32_t words[4];
+    for (uint32_t& w : words) {
+        const int64_t value = shuffles[at++];
+        if (value < INT32_MIN || value > INT32_MAX) return false;
+        w = uint32_t(int32_t(value));
+    }
+    const int64_t count = shuffles[at++];
+    if (!entry.Dice.SetWords(words) || count < 0 || count > cards ||
+        int64_t(shuffles.size() - at) < count)
+        return false;
+    std::set<int64_t> seen;
+    for (int64_t k = 0; k < count; ++k) {
+        const int64_t c = shuffles[at++];
+        if (c < 0 || c >= cards || !seen.insert(c).second) return false;
+        entry.Order.push_back(int16_t(c));
+    }
+    entry.Shuffle = true;
+    return true;
+}
 
 // The length of one number and its separator as Numbers writes them.
 size_t NumberLength(int32_t value) {
     return std::to_string(value).size() + 1;
 }
 
-// Leaves out the oldest actions of the journal, whole, while its shuffles would not fit in
-// MaxSavedValue (every other key is bounded by the journal's own bound).
-void FitShuffles(std::vector<TPosition::TRecordSaved>& journal) {
-    size_t length = 0, keep = journal.size();
+// The first journal entry from which the shuffles' text fits in MaxSavedValue (every other
+// key is bounded by the journal's bound): past it the oldest actions go whole, as above.
+size_t FirstFitting(const std::vector<TPosition::TRecordSaved>& journal) {
+    size_t length = 0, first = journal.size();
     for (size_t i = journal.size(); i-- > 0;) {
         const TPosition::TRecordSaved& r = journal[i];
         if (r.Shuffle) {
@@ -71,87 +110,10 @@ void FitShuffles(std::vector<TPosition::TRecordSaved>& journal) {
             length += NumberLength(int32_t(r.Order.size()));
             for (int16_t c : r.Order) length += NumberLength(c);
         }
-        if (length > MaxSavedValue) break;
-        if (r.GroupStart) keep = i;
+        if (length > MaxSavedValue) return first;
+        if (r.GroupStart) first = i;
     }
-    if (length > MaxSavedValue)
-        journal.erase(journal.begin(), journal.begin() + std::ptrdiff_t(keep));
-}
-
-void SaveJournalKinds(const TPosition& position, TSavedValues& values) {
-    std::vector<int32_t> kinds, shuffles;
-    for (const TPosition::TRecordSaved& r : position.Journal) {
-        kinds.push_back(r.Shuffle ? ShuffleKind : r.Turn ? TurnKind : MoveKind);
-        if (!r.Shuffle) continue;
-        uint32_t words[4];
-        r.Dice.Words(words);
-        for (uint32_t w : words) shuffles.push_back(int32_t(w));
-        shuffles.push_back(int32_t(r.Order.size()));
-        shuffles.insert(shuffles.end(), r.Order.begin(), r.Order.end());
-    }
-    values.emplace_back("Kinds", Numbers(kinds));
-    values.emplace_back("Shuffles", Numbers(shuffles));
-}
-
-// Refuses kinds that do not match the entries one for one, and a shuffle whose dice never
-// roll, whose cards are not cards of the deal or come twice, or that the text cuts short.
-bool ReadJournalKinds(const std::function<std::string(const std::string& key)>& read, int16_t cards,
-                      TPosition& position) {
-    std::vector<int64_t> kinds, shuffles;
-    if (!ReadNumbers(read("Kinds"), kinds) || !ReadNumbers(read("Shuffles"), shuffles))
-        return false;
-    if (kinds.empty() && shuffles.empty()) return true;
-    if (kinds.size() != position.Journal.size()) return false;
-    size_t at = 0;
-    for (size_t i = 0; i < kinds.size(); ++i) {
-        TPosition::TRecordSaved& r = position.Journal[i];
-        if (kinds[i] == TurnKind) r.Turn = true;
-        if (kinds[i] == MoveKind || kinds[i] == TurnKind) continue;
-        if (kinds[i] != ShuffleKind || shuffles.size() - at < 5) return false;
-        uint32_t words[4];
-        for (int w = 0; w < 4; ++w) {
-            const int64_t value = shuffles[at++];
-            if (value < INT32_MIN || value > INT32_MAX) return false;
-            words[w] = uint32_t(int32_t(value));
-        }
-        const int64_t count = shuffles[at++];
-        if (!r.Dice.SetWords(words) || count < 0 || count > cards ||
-            int64_t(shuffles.size() - at) < count)
-            return false;
-        std::set<int64_t> seen;
-        for (int64_t k = 0; k < count; ++k) {
-            const int64_t c = shuffles[at++];
-            if (c < 0 || c >= cards || !seen.insert(c).second) return false;
-            r.Order.push_back(int16_t(c));
-        }
-        r.Shuffle = true;
-    }
-    return at == shuffles.size();
-}
-
-// The turns each pile has used of its turn limit, one number per pile in the pile list's
-// order (a text without them keeps the table's).
-void SaveTurns(const TPosition& position, TSavedValues& values) {
-    std::vector<int32_t> turns;
-    for (const TPosition::TPileSaved& pile : position.Piles) turns.push_back(pile.State.Turns);
-    values.emplace_back("Turns", Numbers(turns));
-}
-
-// Refuses a number per pile that is not one, or more turns than a pile's limit allows.
-bool ReadTurns(const std::function<std::string(const std::string& key)>& read,
-               TPosition& position) {
-    std::vector<int64_t> turns;
-    if (!ReadNumbers(read("Turns"), turns)) return false;
-    if (turns.empty()) return true;
-    if (turns.size() != position.Piles.size()) return false;
-    for (size_t i = 0; i < turns.size(); ++i) {
-        TPileState& pile = position.Piles[i].State;
-        if (turns[i] < 0 || turns[i] > INT32_MAX ||
-            (pile.TurnLimit != NoTurnLimit && turns[i] > pile.TurnLimit))
-            return false;
-        pile.Turns = int32_t(turns[i]);
-    }
-    return true;
+    return 0;
 }
 
 } // namespace
@@ -159,7 +121,6 @@ bool ReadTurns(const std::function<std::string(const std::string& key)>& read,
 TSavedValues SaveDeal(const TTable& table) {
     TPosition position;
     table.SavePosition(position);
-    FitShuffles(position.Journal);
     TSavedValues values;
     values.emplace_back("Version", Version);
     values.emplace_back("Game", table.GameName);
@@ -167,13 +128,16 @@ TSavedValues SaveDeal(const TTable& table) {
     std::vector<int32_t> codes;
     for (const TPosition::TCardState& card : position.Cards) codes.push_back(card.Code);
     values.emplace_back("Cards", Numbers(codes));
+    std::vector<int32_t> turns;
     for (size_t i = 0; i < position.Piles.size(); ++i) {
         // Bottom card first: follow Above from the bottom of the chain under Top.
         std::vector<int32_t> chain;
         for (int16_t c = position.Piles[i].Top; c >= 0; c = position.Cards[size_t(c)].Below)
             chain.insert(chain.begin(), c);
         values.emplace_back("Pile" + std::to_string(i), Numbers(chain));
+        turns.push_back(position.Piles[i].State.Turns);
     }
+    values.emplace_back("Turns", Numbers(turns));
     std::vector<int32_t> deck(position.Deck + 1, position.Deck + MaxDeckSlots + 1);
     values.emplace_back("Deck", Numbers(deck));
     values.emplace_back("DeckSize", std::to_string(position.DeckSize));
@@ -182,14 +146,22 @@ TSavedValues SaveDeal(const TTable& table) {
     position.Random.Words(words);
     values.emplace_back("Dice", Numbers({int32_t(words[0]), int32_t(words[1]), int32_t(words[2]),
                                          int32_t(words[3])}));
-    std::vector<int32_t> journal;
-    for (const TPosition::TRecordSaved& r : position.Journal) {
+    std::vector<int32_t> journal, shuffles;
+    const size_t first = std::max(FirstKept(position.Journal), FirstFitting(position.Journal));
+    for (size_t i = first; i < position.Journal.size(); ++i) {
+        const TPosition::TRecordSaved& r = position.Journal[i];
+        const int32_t kind = r.Shuffle ? ShuffleKind : r.Turn ? TurnKind : MoveKind;
         journal.insert(journal.end(),
-                       {r.Source, r.Destination, r.Card, r.FaceSign, r.GroupStart ? 1 : 0});
+                       {r.Source, r.Destination, r.Card, r.FaceSign, r.GroupStart ? 1 : 0, kind});
+        if (!r.Shuffle) continue;
+        uint32_t dice[4];
+        r.Dice.Words(dice);
+        for (uint32_t w : dice) shuffles.push_back(int32_t(w));
+        shuffles.push_back(int32_t(r.Order.size()));
+        shuffles.insert(shuffles.end(), r.Order.begin(), r.Order.end());
     }
     values.emplace_back("Journal", Numbers(journal));
-    SaveJournalKinds(position, values);
-    SaveTurns(position, values);
+    values.emplace_back("Shuffles", Numbers(shuffles));
     values.emplace_back("Deal", std::to_string(position.DealNumber));
     values.emplace_back("Moves", std::to_string(position.Moves));
     values.emplace_back("Assisted", position.Assisted ? "1" : "0");
@@ -197,32 +169,47 @@ TSavedValues SaveDeal(const TTable& table) {
     return values;
 }
 
-bool LoadDeal(TTable& table, const std::function<std::string(const std::string& key)>& read) {
-    if (read("Version") != Version || read("Game") != table.GameName || !table.Piles) return false;
+bool LoadDeal(TTable& table, const std::function<std::string(const std::string& key)>& read,
+              std::string* refusal) {
+    auto refuse = [&](const std::string& why) {
+        if (refusal) *refusal = why;
+        return false;
+    };
+    auto damaged = [&](const std::string& key) { return refuse("its " + key + " is damaged"); };
+    const std::string version = read("Version");
+    if (version != Version)
+        return refuse(version.empty() ? "it has no version"
+                                      : "it was written by another version (" + version + ")");
+    if (read("Game") != table.GameName) return refuse("it is a deal of another game");
+    if (!table.Piles) return refuse("no game is on the table");
     TPosition position;
     table.SavePosition(position, false);
     int64_t number = 0;
     if (!ReadNumber(read("Piles"), 0, INT16_MAX, number) || size_t(number) != position.Piles.size())
-        return false;
+        return refuse("it has another number of piles than the game");
 
     std::vector<int64_t> values;
-    if (!ReadNumbers(read("Cards"), values) || values.size() > size_t(MaxDeckSlots)) return false;
+    if (!ReadNumbers(read("Cards"), values) || values.size() > size_t(MaxDeckSlots))
+        return damaged("Cards");
     const int16_t cards = int16_t(values.size());
     position.Cards.assign(size_t(cards), TPosition::TCardState{});
     for (int16_t i = 0; i < cards; ++i) {
         const int64_t code = values[size_t(i)];
-        if (code == 0 || code < -52 || code > 52) return false;
+        if (code == 0 || code < -CardsPerDeck || code > CardsPerDeck) return damaged("Cards");
         position.Cards[size_t(i)].Code = int16_t(code);
     }
     // Every pile's chain, each card on one pile at most.
     std::set<int64_t> placed;
     for (size_t i = 0; i < position.Piles.size(); ++i) {
-        if (!ReadNumbers(read("Pile" + std::to_string(i)), values)) return false;
+        const std::string key = "Pile" + std::to_string(i);
+        if (!ReadNumbers(read(key), values)) return damaged(key);
         TPosition::TPileSaved& pile = position.Piles[i];
-        if (values.size() > size_t(pile.State.MaxCards < 0 ? 0 : pile.State.MaxCards)) return false;
+        if (values.size() > size_t(pile.State.MaxCards < 0 ? 0 : pile.State.MaxCards))
+            return refuse("its " + key + " holds more cards than the pile may");
         int16_t below = -1;
         for (int64_t c : values) {
-            if (c < 0 || c >= cards || !placed.insert(c).second) return false;
+            if (c < 0 || c >= cards) return damaged(key);
+            if (!placed.insert(c).second) return refuse("a card of it lies on two piles");
             TPosition::TCardState& state = position.Cards[size_t(c)];
             state.Below = below;
             state.Above = -1;
@@ -239,50 +226,76 @@ bool LoadDeal(TTable& table, const std::function<std::string(const std::string& 
         pile.State.Count = int16_t(values.size());
         pile.State.ClickPending = false;
     }
-    if (!ReadNumbers(read("Deck"), values) || values.size() != size_t(MaxDeckSlots)) return false;
+    if (!ReadNumbers(read("Turns"), values) || values.size() != position.Piles.size())
+        return damaged("Turns");
     for (size_t i = 0; i < values.size(); ++i) {
-        if (values[i] < 1 || values[i] > 52) return false;
+        if (values[i] < 0 || values[i] > INT32_MAX) return damaged("Turns");
+        position.Piles[i].State.Turns = int32_t(values[i]);
+    }
+    if (!ReadNumbers(read("Deck"), values) || values.size() != size_t(MaxDeckSlots))
+        return damaged("Deck");
+    for (size_t i = 0; i < values.size(); ++i) {
+        if (values[i] < 1 || values[i] > CardsPerDeck) return damaged("Deck");
         position.Deck[i + 1] = uint8_t(values[i]);
     }
     if (!ReadNumber(read("DeckSize"), 0, MaxDeckSlots, number) || number != position.DeckSize)
-        return false;
-    if (!ReadNumber(read("DeckLeft"), 0, position.DeckSize, number)) return false;
+        return refuse("its deck is not the game's");
+    if (!ReadNumber(read("DeckLeft"), 0, position.DeckSize, number)) return damaged("DeckLeft");
     position.DeckLeft = int16_t(number);
-    if (!ReadNumbers(read("Dice"), values) || values.size() != 4) return false;
+    if (!ReadNumbers(read("Dice"), values) || values.size() != 4) return damaged("Dice");
     uint32_t words[4];
     for (int i = 0; i < 4; ++i) {
-        if (values[size_t(i)] < INT32_MIN || values[size_t(i)] > INT32_MAX) return false;
+        if (values[size_t(i)] < INT32_MIN || values[size_t(i)] > INT32_MAX) return damaged("Dice");
         words[i] = uint32_t(int32_t(values[size_t(i)]));
     }
-    if (!position.Random.SetWords(words)) return false;
-    if (!ReadNumbers(read("Journal"), values) || values.size() % 5 != 0 ||
-        values.size() / 5 > MaxJournalEntries)
-        return false;
+    if (!position.Random.SetWords(words)) return damaged("Dice");
+    // The same bound as SaveDeal's: what it writes is read back, nothing longer.
+    if (!ReadNumbers(read("Journal"), values) || values.size() % EntryNumbers != 0 ||
+        values.size() / EntryNumbers > MaxJournalEntries)
+        return damaged("Journal");
     const int64_t piles = int64_t(position.Piles.size());
+    std::vector<int64_t> shuffles;
+    if (!ReadNumbers(read("Shuffles"), shuffles)) return damaged("Shuffles");
+    size_t at = 0; // the next number of Shuffles
     position.Journal.clear();
-    for (size_t i = 0; i < values.size(); i += 5) {
+    for (size_t i = 0; i < values.size(); i += EntryNumbers) {
         const int64_t source = values[i], destination = values[i + 1], card = values[i + 2];
-        const int64_t face = values[i + 3], group = values[i + 4];
+        const int64_t face = values[i + 3], group = values[i + 4], kind = values[i + 5];
         if (source < -1 || source >= piles || destination < -1 || destination >= piles ||
-            card < -1 || card >= cards || face < -1 || face > 1 || (group != 0 && group != 1))
-            return false;
-        position.Journal.push_back(
-            {int16_t(source), int16_t(destination), int16_t(card), int16_t(face), group == 1});
+            card < -1 || card >= cards || face < -1 || face > 1 || (group != 0 && group != 1) ||
+            kind < MoveKind || kind > ShuffleKind)
+            return damaged("Journal");
+        position.Journal.push_back({int16_t(source), int16_t(destination), int16_t(card),
+                                    int16_t(face), group == 1, kind == TurnKind});
+        if (kind == ShuffleKind && !ReadShuffle(shuffles, at, cards, position.Journal.back()))
+            return damaged("Shuffles");
     }
-    if (!ReadJournalKinds(read, cards, position) || !ReadTurns(read, position)) return false;
-    if (!ReadNumber(read("Deal"), 0, INT32_MAX, number)) return false;
+    if (at != shuffles.size()) return damaged("Shuffles");
+    if (!ReadNumber(read("Deal"), 0, INT32_MAX, number)) return damaged("Deal");
     position.DealNumber = int32_t(number);
-    if (!ReadNumber(read("Moves"), 0, INT32_MAX, number)) return false;
+    if (!ReadNumber(read("Moves"), 0, INT32_MAX, number)) return damaged("Moves");
     position.Moves = int32_t(number);
     const std::string assisted = read("Assisted"), won = read("Won");
-    if ((assisted != "0" && assisted != "1") || (won != "0" && won != "1")) return false;
+    if (assisted != "0" && assisted != "1") return damaged("Assisted");
+    if (won != "0" && won != "1") return damaged("Won");
     position.Assisted = assisted == "1";
     position.WonReported = won == "1";
     position.DragPile = -1;
     position.Undoing = false;
     position.ActionDepth = 0;
     position.ActionMoves = 0;
-    if (!table.RestorePosition(position)) return false;
+    position.Changes = position.ChangesAtPress = 0;
+
+    // Only a table that keeps every promise of the model is resumed; else the table goes
+    // back to what it was.
+    TPosition before;
+    table.SavePosition(before);
+    if (!table.RestorePosition(position)) return refuse("it is a deal of another game");
+    const std::vector<std::string> faults = CheckIntegrity(table);
+    if (!faults.empty()) {
+        table.RestorePosition(before);
+        return refuse("the table it holds cannot be: " + faults.front());
+    }
     table.RedoSteps.clear();
     table.Piles->Arrange(true);
     return true;

@@ -1,6 +1,7 @@
 #include "platform/profile.h"
 
 #include "platform/files.h"
+#include "platform/profiletext.h"
 
 #include <atomic>
 #include <cerrno>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <mutex>
 #include <string_view>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -38,120 +40,6 @@ constexpr long long MaxPid = 1 << 22;
 // two): a change that soon after a read could leave the time as it was.
 constexpr time_t CoarseTimestampSlack = 2;
 
-std::atomic<long> gParses{0};
-
-bool IsBlank(char c) {
-    return c == ' ' || c == '\t';
-}
-
-std::string_view Trim(std::string_view s) {
-    size_t b = 0, e = s.size();
-    while (b < e && IsBlank(s[b])) ++b;
-    while (e > b && IsBlank(s[e - 1])) --e;
-    return s.substr(b, e - b);
-}
-
-// The name as the index holds it: a-z upper-cased, every other byte as it is.
-std::string Fold(std::string_view s) {
-    std::string out(s);
-    for (char& c : out)
-        if (c >= 'a' && c <= 'z') c = char(c - 'a' + 'A');
-    return out;
-}
-
-// One key line of a section, as offsets into the file's text.
-struct KeyLine {
-    size_t nameBegin, nameEnd;   // the key's own spelling, without blanks around it
-    size_t valueBegin, valueEnd; // the value, without blanks around it
-};
-
-struct Section {
-    // Where a new key line goes: after the section's last key line (its line ending
-    // included), or after the header when the section has no key yet.
-    size_t insertAt = 0;
-    std::vector<KeyLine> keys;                      // first occurrences, in file order
-    std::unordered_map<std::string, size_t> byName; // folded name -> index into keys
-};
-
-// A file's text and its index. Only the first occurrence of a section counts, and in it
-// only the first occurrence of a key.
-struct Parsed {
-    std::string text;
-    std::unordered_map<std::string, Section> sections; // folded name -> section
-    std::vector<std::pair<size_t, size_t>> names;      // each section's name, in file order
-    bool crlf = false; // the first line ending is CR LF: lines we add use it too
-};
-
-// Lines: "[name]" a section header (text after ']' is ignored; a header without ']' runs
-// to the end of the line); ";..." a comment; "name=value" a key of the current section;
-// anything else, and every line before the first header, counts for nothing.
-void Parse(Parsed& p) {
-    ++gParses;
-    const std::string& t = p.text;
-    const size_t n = t.size();
-    Section* current = nullptr;
-    bool sawLineEnd = false;
-    size_t pos = 0;
-    while (pos < n) {
-        const void* nl = std::memchr(t.data() + pos, '\n', n - pos);
-        size_t end = nl ? size_t(static_cast<const char*>(nl) - t.data()) : n;
-        const size_t next = nl ? end + 1 : n;
-        // CR LF ends a line; so does a CR that ends the file.
-        if (end > pos && t[end - 1] == '\r') --end;
-        if (nl && !sawLineEnd) {
-            p.crlf = next - end == 2;
-            sawLineEnd = true;
-        }
-        size_t b = pos;
-        while (b < end && IsBlank(t[b])) ++b;
-        if (b == end || t[b] == ';') {
-            // blank line or comment
-        } else if (t[b] == '[') {
-            const void* close = std::memchr(t.data() + b + 1, ']', end - b - 1);
-            const size_t nameEnd = close ? size_t(static_cast<const char*>(close) - t.data()) : end;
-            const std::string_view name = Trim(std::string_view(t).substr(b + 1, nameEnd - b - 1));
-            auto [it, inserted] = p.sections.try_emplace(Fold(name));
-            current = inserted ? &it->second : nullptr; // a repeated section is passed over
-            if (inserted) {
-                const size_t at = size_t(name.data() - t.data());
-                p.names.emplace_back(at, at + name.size());
-            }
-            if (current) current->insertAt = next;
-        } else if (current) {
-            const void* eq = std::memchr(t.data() + b, '=', end - b);
-            if (eq) {
-                const size_t eqAt = size_t(static_cast<const char*>(eq) - t.data());
-                size_t nameEnd = eqAt;
-                while (nameEnd > b && IsBlank(t[nameEnd - 1])) --nameEnd;
-                if (nameEnd > b) {
-                    size_t vb = eqAt + 1, ve = end;
-                    while (vb < ve && IsBlank(t[vb])) ++vb;
-                    while (ve > vb && IsBlank(t[ve - 1])) --ve;
-                    current->insertAt = next;
-                    const std::string folded = Fold(std::string_view(t).substr(b, nameEnd - b));
-                    if (current->byName.try_emplace(folded, current->keys.size()).second)
-                        current->keys.push_back({b, nameEnd, vb, ve});
-                }
-            }
-        }
-        pos = next;
-    }
-}
-
-std::string_view View(const Parsed& p, size_t begin, size_t end) {
-    return std::string_view(p.text).substr(begin, end - begin);
-}
-
-const Section* FindSection(const Parsed& p, std::string_view name) {
-    auto it = p.sections.find(Fold(name));
-    return it == p.sections.end() ? nullptr : &it->second;
-}
-
-const KeyLine* FindKey(const Section& s, std::string_view name) {
-    auto it = s.byName.find(Fold(name));
-    return it == s.byName.end() ? nullptr : &s.keys[it->second];
-}
-
 // ---- Timestamps and the cache ----
 
 timespec CoarseNow() {
@@ -174,7 +62,7 @@ bool IsRacy(const timespec& mtime, const timespec& readStart) {
 }
 
 struct Entry {
-    Parsed parsed;
+    TProfileText parsed;
     dev_t dev = 0;
     ino_t ino = 0;
     off_t size = 0;
@@ -247,7 +135,7 @@ Entry* Load(const std::string& file, LoadResult* result) {
         gCache.erase(file);
         return nullptr;
     }
-    if (e && text == e->parsed.text) {
+    if (e && text == e->parsed.Text()) {
         // The text is as we have it (a racy copy that still holds, or a file that was only
         // touched): keep the index, take the new status.
         Remember(*e, st, readStart);
@@ -257,9 +145,7 @@ Entry* Load(const std::string& file, LoadResult* result) {
         if (gCache.size() >= MaxCachedFiles) gCache.clear();
         e = gCache.emplace(file, std::make_unique<Entry>()).first->second.get();
     }
-    e->parsed = Parsed{};
-    e->parsed.text = std::move(text);
-    Parse(e->parsed);
+    e->parsed = TProfileText(std::move(text));
     Remember(*e, st, readStart);
     return e;
 }
@@ -379,53 +265,6 @@ bool ReplaceFile(const std::string& target, const std::string& text, struct stat
     return true;
 }
 
-bool HasAny(std::string_view s, const char* bytes) {
-    return s.find_first_of(bytes) != std::string_view::npos;
-}
-
-// Names and values that would read back as something else, or break the file's lines.
-bool CanWrite(std::string_view s, std::string_view k, std::string_view v) {
-    return !s.empty() && !k.empty() && !HasAny(s, "]\r\n") && !HasAny(k, "=\r\n") && k[0] != ';' &&
-           k[0] != '[' && !HasAny(v, "\r\n") && s.find('\0') == std::string_view::npos &&
-           k.find('\0') == std::string_view::npos;
-}
-
-// Sets key k of section s to v in the text of from, into to (parsed); false, with to left
-// alone, when the value is already v.
-bool Edit(const Parsed& from, std::string_view s, std::string_view k, std::string_view v,
-          Parsed& to) {
-    const std::string& old = from.text;
-    const char* eol = from.crlf ? "\r\n" : "\n";
-    std::string text;
-    const Section* sec = FindSection(from, s);
-    const KeyLine* line = sec ? FindKey(*sec, k) : nullptr;
-    if (line) {
-        if (View(from, line->valueBegin, line->valueEnd) == v) return false;
-        text.reserve(old.size() + v.size());
-        text.append(old, 0, line->valueBegin);
-        text.append(v);
-        text.append(old, line->valueEnd, std::string::npos);
-    } else {
-        size_t at = sec ? sec->insertAt : old.size();
-        std::string added;
-        // The line before must end first; a lone CR that ends the file needs only its LF.
-        if (at > 0 && old[at - 1] == '\r')
-            added += '\n';
-        else if (at > 0 && old[at - 1] != '\n')
-            added += eol;
-        if (!sec) added.append("[").append(s).append("]").append(eol);
-        added.append(k).append("=").append(v).append(eol);
-        text.reserve(old.size() + added.size());
-        text.append(old, 0, at);
-        text.append(added);
-        text.append(old, at, std::string::npos);
-    }
-    to = Parsed{};
-    to.text = std::move(text);
-    Parse(to);
-    return true;
-}
-
 // Whether a name in a folder is a temporary file of a write (see TempName), and of which
 // process.
 bool IsTempName(std::string_view name, pid_t& pid) {
@@ -460,54 +299,23 @@ bool ProcessLives(pid_t pid) {
 
 std::string ReadString(const char* section, const char* key, const char* def, int capacity,
                        const std::string& file) {
-    const size_t cap = capacity > 0 ? size_t(capacity) : 0;
-    std::string out = def ? std::string(def) : std::string();
-    if (out.size() > cap) out.resize(cap);
-    if (!section || !key) return out;
-    const std::string_view s = Trim(section), k = Trim(key);
-    if (s.empty() || k.empty()) return out;
-
     std::lock_guard<std::mutex> lock(gMutex);
-    const Entry* e = Load(file, nullptr);
-    if (!e) return out;
-    const Section* sec = FindSection(e->parsed, s);
-    if (!sec) return out;
-    const KeyLine* line = FindKey(*sec, k);
-    if (!line) return out;
-    std::string_view value = View(e->parsed, line->valueBegin, line->valueEnd);
-    return std::string(value.substr(0, cap));
+    const Entry* e = section && key ? Load(file, nullptr) : nullptr;
+    static const TProfileText Empty;
+    return (e ? e->parsed : Empty).Read(section ? section : "", key ? key : "", def, capacity);
 }
 
 std::vector<std::string> ReadKeys(const char* section, int capacity, const std::string& file) {
-    std::vector<std::string> out;
-    if (!section || capacity <= 0) return out;
-    const std::string_view s = Trim(section);
-    if (s.empty()) return out;
-
+    if (!section || capacity <= 0) return {};
     std::lock_guard<std::mutex> lock(gMutex);
     const Entry* e = Load(file, nullptr);
-    if (!e) return out;
-    const Section* sec = FindSection(e->parsed, s);
-    if (!sec) return out;
-    size_t used = 0;
-    for (const KeyLine& line : sec->keys) {
-        const size_t len = line.nameEnd - line.nameBegin;
-        // Each name takes one more character for its terminator; one that does not fit
-        // whole ends the list.
-        if (len + 1 > size_t(capacity) - used) break;
-        used += len + 1;
-        out.emplace_back(View(e->parsed, line.nameBegin, line.nameEnd));
-    }
-    return out;
+    return e ? e->parsed.Keys(section, capacity) : std::vector<std::string>{};
 }
 
 std::vector<std::string> ReadSections(const std::string& file) {
-    std::vector<std::string> out;
     std::lock_guard<std::mutex> lock(gMutex);
     const Entry* e = Load(file, nullptr);
-    if (!e) return out;
-    for (const auto& [begin, end] : e->parsed.names) out.emplace_back(View(e->parsed, begin, end));
-    return out;
+    return e ? e->parsed.Sections() : std::vector<std::string>{};
 }
 
 bool WriteString(const char* section, const char* key, const char* value, const std::string& file) {
@@ -518,10 +326,16 @@ bool WriteString(const char* section, const char* key, const char* value, const 
 bool WriteStrings(const char* section,
                   const std::vector<std::pair<std::string, std::string>>& keyValues,
                   const std::string& file) {
-    if (!section || file.empty()) return false;
-    const std::string_view s = Trim(section);
-    for (const auto& [key, value] : keyValues)
-        if (!CanWrite(s, Trim(key), value)) return false;
+    if (!section) return false;
+    std::vector<TEdit> edits;
+    for (const auto& [key, value] : keyValues) edits.push_back({section, key, value});
+    return WriteEdits(edits, file);
+}
+
+bool WriteEdits(const std::vector<TEdit>& edits, const std::string& file) {
+    if (file.empty()) return false;
+    for (const TEdit& edit : edits)
+        if (!CanWrite(Trim(edit.Section), Trim(edit.Key), edit.Value)) return false;
 
     std::lock_guard<std::mutex> lock(gMutex);
     LoadResult loaded;
@@ -530,13 +344,13 @@ bool WriteStrings(const char* section,
 
     // Each change is made on the text the one before left, so that keys added to a section
     // that was missing all go under the one header.
-    static const Parsed Empty;
-    const Parsed* current = e ? &e->parsed : &Empty;
-    Parsed edited;
+    static const TProfileText Empty;
+    const TProfileText* current = e ? &e->parsed : &Empty;
+    TProfileText edited;
     bool changed = false;
-    for (const auto& [key, value] : keyValues) {
-        Parsed next;
-        if (!Edit(*current, s, Trim(key), value, next)) continue;
+    for (const TEdit& edit : edits) {
+        TProfileText next;
+        if (!current->Edited(Trim(edit.Section), Trim(edit.Key), edit.Value, next)) continue;
         edited = std::move(next);
         current = &edited;
         changed = true;
@@ -547,7 +361,7 @@ bool WriteStrings(const char* section,
     if (!ResolveLinks(file, target)) return false;
     struct stat st;
     timespec readStart{};
-    if (!ReplaceFile(target, edited.text, st, readStart)) return false;
+    if (!ReplaceFile(target, edited.Text(), st, readStart)) return false;
 
     auto it = gCache.find(file);
     if (it == gCache.end()) {
@@ -586,16 +400,37 @@ void FlushCache() {
     gCache.clear();
 }
 
+TUpdateLock::TUpdateLock(const std::string& file) {
+    const size_t slash = file.rfind('/');
+    const std::string dir = slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
+    const std::string base = slash == std::string::npos ? file : file.substr(slash + 1);
+    const std::string name = dir + "." + base + ".lock";
+    Fd = open(name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (Fd < 0) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(MaxLockWaitMs);
+    while (flock(Fd, LOCK_EX | LOCK_NB) != 0) {
+        if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= until) {
+            close(Fd);
+            Fd = -1;
+            return;
+        }
+        usleep(1000);
+    }
+    std::lock_guard<std::mutex> lock(gMutex);
+    gCache.erase(file);
+}
+
+TUpdateLock::~TUpdateLock() {
+    // Closing the file releases the lock.
+    if (Fd >= 0) close(Fd);
+}
+
 void FailWritesAfter(long bytes) {
     gFailAfter = bytes < 0 ? -1 : bytes;
 }
 
 void SetWriteHook(WriteHook hook) {
     gWriteHook = hook;
-}
-
-long ParseCount() {
-    return gParses.load();
 }
 
 } // namespace profile

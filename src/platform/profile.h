@@ -7,7 +7,8 @@
 // replaces the file atomically (a temporary file in the same folder, flushed, renamed over
 // the old one), so two writers never mix within one write: the last one wins whole. Parsed copies
 // of files are kept and refreshed when a file changes on disk or after our own write, so repeated
-// reads of an unchanged file do not parse it again.
+// reads of an unchanged file do not parse it again. The text itself is read and edited by
+// profiletext.h.
 #pragma once
 #include <string>
 #include <utility>
@@ -43,6 +44,14 @@ bool WriteStrings(const char* section,
                   const std::vector<std::pair<std::string, std::string>>& keyValues,
                   const std::string& file);
 
+// One change of WriteEdits: key of section set to value.
+struct TEdit {
+    std::string Section, Key, Value;
+};
+// Makes the changes as WriteStrings does, in one replacement of the file, also when they
+// change several sections.
+bool WriteEdits(const std::vector<TEdit>& edits, const std::string& file);
+
 // Removes from folder the temporary files that writes left behind when their process died
 // during the write: names of the form ".NAME.tmpPID-N-T" whose process PID no longer runs.
 // A temporary of a live process (a write in progress) is kept, and so is everything else.
@@ -51,6 +60,26 @@ int RemoveStaleTemporaries(const std::string& folder);
 
 // Forgets every parsed copy (tests, and callers that know files changed under them).
 void FlushCache();
+
+// An exclusive lock between processes on the updates of a file that several copies of the
+// program share, held while the object lives: a read, a change and a write under it are
+// never mixed with another copy's. The lock is taken on a file beside it (".NAME.lock",
+// which stays). Taking it waits for another copy's lock, but at most MaxLockWaitMs: past
+// that, where the folder cannot hold the lock file or its file system keeps no locks,
+// Held() is false and the caller goes on without it. The file's parsed copy is forgotten
+// once the lock is taken, so that the next read sees what another copy wrote.
+constexpr int MaxLockWaitMs = 2000;
+class TUpdateLock {
+  public:
+    explicit TUpdateLock(const std::string& file);
+    ~TUpdateLock();
+    TUpdateLock(const TUpdateLock&) = delete;
+    TUpdateLock& operator=(const TUpdateLock&) = delete;
+    bool Held() const { return Fd >= 0; }
+
+  private:
+    int Fd = -1;
+};
 
 // Fault injection for tests: the next writes fail after this many bytes of the temporary
 // file were written (-1 turns it off).

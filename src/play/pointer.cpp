@@ -1,10 +1,13 @@
 #include "play/pointer.h"
 
+#include "model/integrity.h"
 #include "model/table.h"
 #include "play/keyboard.h"
 #include "play/move.h"
 #include "rules/actions.h"
 #include "rules/win.h"
+
+#include <cstdint>
 
 namespace {
 
@@ -116,9 +119,11 @@ bool PointerUp(TTable& table, int16_t x, int16_t y) {
 }
 
 void EndAction(TTable& table) {
+    DAVAV_ASSERT_INTEGRITY(table);
     if (table.Changes == table.ChangesAtPress) return;
     table.ChangesAtPress = table.Changes;
-    ++table.Moves;
+    // A deal kept with the most moves a count holds stays at that count.
+    if (table.Moves < INT32_MAX) ++table.Moves;
     if (!table.WonReported && GameWon(table)) {
         table.WonReported = true;
         if (table.Events) table.Events->Won();

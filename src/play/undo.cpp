@@ -1,5 +1,6 @@
 #include "play/undo.h"
 
+#include "model/integrity.h"
 #include "model/position.h"
 #include "model/table.h"
 #include "play/move.h"
@@ -86,6 +87,7 @@ bool Undo(TTable& table) {
     if (table.RedoSteps.size() >= MaxRedoSteps) table.RedoSteps.erase(table.RedoSteps.begin());
     table.RedoSteps.push_back(std::move(step));
     table.Assisted = true;
+    DAVAV_ASSERT_INTEGRITY(table);
     return true;
 }
 
@@ -103,10 +105,13 @@ bool Redo(TTable& table) {
     }
     table.Assisted = assisted;
     table.Moves = moves;
+    // An empty entry that a press left goes first: only the newest entry may be incomplete.
+    while (!journal.empty() && !journal.back().Destination) journal.pop_back();
     journal.insert(journal.end(), step.Group.begin(), step.Group.end());
     table.Journal = std::move(journal);
     // Every card lies where the action left it: show the whole table again.
     const RECT all{0, 0, table.ClientWidth, table.ClientHeight};
     table.Changed(all, all);
+    DAVAV_ASSERT_INTEGRITY(table);
     return true;
 }

@@ -119,26 +119,30 @@ TEST_F(SettingsTest, PlacementIsClampedToTheScreen) {
         bool WithSize;
         int X, Y, W, H;
     };
-    // On a 640 x 480 screen; the window starts at (20, 20), 300 x 200. A window always
-    // lies on the screen whole: it is never larger than the screen.
+    // On a 640 x 480 screen; the window starts at (20, 20), 400 x 300. A window always
+    // lies on the screen whole: it is never larger than the screen, nor smaller than the
+    // smallest window to play in (320 x 240).
     const Row rows[] = {
-        {"100,50", true, 100, 50, 300, 200},
-        {"100,50,10,10", true, 100, 50, 40, 20},
-        {"700,50,200,100", true, 440, 50, 200, 100},
+        {"100,50", true, 100, 50, 400, 300},
+        {"100,50,10,10", true, 100, 50, 320, 240},
+        {"10,10,0,0", true, 10, 10, 320, 240},
+        {"500,400,10,10", true, 320, 240, 320, 240},
+        {"700,50,200,100", true, 320, 50, 320, 240},
+        {"700,50,350,250", true, 290, 50, 350, 250},
         {"0,0,800,600", true, 0, 0, 640, 480},
         {"-10,-10,800,600", true, 0, 0, 640, 480},
         {"0,-238,600,400", true, 0, 0, 600, 400}, // the menu bar off the screen
-        {"100,50,10,10", false, 100, 50, 300, 200},
-        {"500,400", false, 340, 280, 300, 200},
-        {",x,300,200", true, 0, 0, 300, 200}, // present but empty or no number: 0
-        {"5", true, 5, 20, 300, 200},
-        {"", true, 20, 20, 300, 200}, // nothing saved: nothing changes
+        {"100,50,10,10", false, 100, 50, 400, 300},
+        {"500,400", false, 240, 180, 400, 300},
+        {",x,350,250", true, 0, 0, 350, 250}, // present but empty or no number: 0
+        {"5", true, 5, 20, 400, 300},
+        {"", true, 20, 20, 400, 300}, // nothing saved: nothing changes
     };
     headless::SetScreenSize(640, 480);
     for (const Row& row : rows) {
         TWnd w(nullptr, "w");
         w.Create();
-        SetWindowPos(&w, nullptr, 20, 20, 300, 200, SWP_NOZORDER);
+        SetWindowPos(&w, nullptr, 20, 20, 400, 300, SWP_NOZORDER);
         Dir.Write("p.INI", std::string("[S]\nK=") + row.Value + "\n");
         profile::FlushCache();
         ReadPlacement(&w, row.WithSize, "S", "K", Dir.Path() + "p.INI");

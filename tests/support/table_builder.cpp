@@ -1,8 +1,9 @@
 #include "support/table_builder.h"
 
+#include "model/integrity.h"
+
 #include <gtest/gtest.h>
 
-#include <set>
 #include <sstream>
 
 namespace testing_support {
@@ -85,22 +86,7 @@ std::string TTestTable::Cards(const std::string& name) {
 }
 
 void ExpectConsistent(const TTable& table) {
-    std::set<const TCard*> seen;
-    for (const TPile* p = table.Piles; p; p = p->Next) {
-        int count = 0;
-        if (p->Top) {
-            EXPECT_EQ(p->Top->Above, nullptr);
-        }
-        for (const TCard* c = p->Top; c; c = c->Below) {
-            EXPECT_TRUE(seen.insert(c).second) << "card on two piles";
-            if (c->Below) {
-                EXPECT_EQ(c->Below->Above, c);
-            }
-            ++count;
-        }
-        EXPECT_EQ(p->Count, count) << PileName(*p);
-        EXPECT_LE(p->Count, p->MaxCards) << PileName(*p);
-    }
+    for (const std::string& fault : CheckIntegrity(table)) ADD_FAILURE() << fault;
 }
 
 } // namespace testing_support

@@ -34,8 +34,7 @@ class TTestTable {
     TTable T;
 };
 
-// The model's invariants: links run both ways, Count is the chain's length and within
-// MaxCards, no card lies on two piles.
+// The model's integrity check (model/integrity.h): each fault it finds fails the test.
 void ExpectConsistent(const TTable& table);
 
 } // namespace testing_support

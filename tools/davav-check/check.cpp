@@ -238,7 +238,9 @@ void TMainCheck::Functions() {
     Callable = std::set<std::string>(names.begin(), names.end());
 }
 
-// ITEMn -> module "," label: the card set loads and gives the program its pictures.
+// ITEMn -> module "," label: the card set loads and gives the program its pictures. It is
+// loaded as the window and the runner load card sets, as a resource module only: a shared
+// object named as a card set is refused without being mapped, so none of its code runs.
 void TMainCheck::CardSets() {
     const TSectionLines* section = Main.Scan.Section("CARDS");
     if (!section) return;
@@ -257,7 +259,13 @@ void TMainCheck::CardSets() {
             break;
         }
         const std::string name = value.substr(0, comma);
-        const HMODULE module = LoadLibrary(name.c_str());
+        const HMODULE module = LoadResourceModule(name.c_str());
+        if (module == LoadBadFormat) {
+            Report.Error(Main.Name, line->Line,
+                         "not a card set (a folder of pictures or a PNG or BMP strip)" +
+                             Near(name));
+            continue;
+        }
         if (module < HINSTANCE_ERROR) {
             Report.Error(Main.Name, line->Line, "the card set cannot be loaded" + Near(name));
             continue;
