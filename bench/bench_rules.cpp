@@ -26,6 +26,7 @@ TCard* Chain(TTable& table, std::initializer_list<int16_t> codes) {
 
 // Codes: hearts 1..13, clubs 14..26, diamonds 27..39, spades 40..52.
 struct TBenchTable {
+    TRuleRegistry Functions;
     TTable Table;
     TPile* Tableau = nullptr;    // face-down cards under a black nine
     TPile* Foundation = nullptr; // hearts up to the four
@@ -38,13 +39,13 @@ struct TBenchTable {
         char value[] = "0 0";
         TPile* pile = TPile::Create(&Table, key, value);
         pile->Top = codes.size() ? Chain(Table, codes) : nullptr;
-        pile->Next = Table.Piles;
-        Table.Piles = pile;
+        Table.AddPile(pile);
         return pile;
     }
 
     TBenchTable() {
-        AddBuiltinRuleFunctions();
+        Functions.AddBuiltins();
+        Table.Functions = &Functions;
         Foundation = Add("F1", {1, 2, 3, 4});
         for (const char* key : {"F2", "F3", "F4"}) Add(key, {});
         Tableau = Add("T1", {-30, -17, 48});
@@ -54,7 +55,6 @@ struct TBenchTable {
         Run = RunTop->ChainBottom();
         Five = Chain(Table, {5});
     }
-    ~TBenchTable() { ClearRuleFunctions(); }
 };
 
 void Check(benchmark::State& state, const char* rule, bool foundation, bool expected) {

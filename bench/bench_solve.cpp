@@ -16,8 +16,10 @@ constexpr int32_t Deals = 5;
 
 void Solve(benchmark::State& state, const char* game) {
     const std::string file = std::string(DAVAV_SOURCE_DIR) + "/games/davav.INI";
-    AddBuiltinRuleFunctions();
+    TRuleRegistry functions;
+    functions.AddBuiltins();
     TTable table;
+    table.Functions = &functions;
     table.SetCardSize(71, 96);
     if (!table.LoadGame(file, game)) {
         state.SkipWithError("the game did not load");
@@ -37,7 +39,6 @@ void Solve(benchmark::State& state, const char* game) {
         }
     }
     state.counters["positions"] = benchmark::Counter(positions, benchmark::Counter::kIsRate);
-    ClearRuleFunctions();
 }
 
 void BM_SolveKlondike(benchmark::State& state) {

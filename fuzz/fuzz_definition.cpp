@@ -15,7 +15,6 @@
 #include "play/move.h"
 #include "play/pointer.h"
 #include "play/undo.h"
-#include "rules/actions.h"
 #include "rules/marker.h"
 #include "rules/registry.h"
 #include "rules/win.h"
@@ -82,13 +81,14 @@ void Drag(TTable& table, POINT from, POINT to) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    static const bool registered = [] {
-        AddBuiltinRuleFunctions();
-        return true;
+    static const TRuleRegistry* functions = [] {
+        auto* registry = new TRuleRegistry; // lives for the whole run
+        registry->AddBuiltins();
+        return registry;
     }();
-    (void)registered;
 
     TTable table;
+    table.Functions = functions;
     table.SetCardSize(71, 96);
     table.DeckSize = 52;
     table.DeckLeft = 52;
@@ -112,8 +112,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else if (util::EqualNoCase(key.get(), "WIN")) {
             table.WinRule = value.get();
         } else if (TPile* pile = TPile::Create(&table, key.get(), value.get())) {
-            pile->Next = table.Piles;
-            table.Piles = pile;
+            table.AddPile(pile);
         }
         start = end + 1;
     }
@@ -171,8 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t i = 0; i < piles.size() && !busy; ++i) {
         ++table.ActionDepth;
         LeaveMovesForOneAction(table);
-        RunActions(*piles[i], TextOrNull(piles[i]->MoveActions), piles[(i + 1) % piles.size()],
-                   MoveCards);
+        RunActions(*piles[i], TextOrNull(piles[i]->MoveActions), piles[(i + 1) % piles.size()]);
         --table.ActionDepth;
         CheckTable(table, "after a pile's move actions");
         busy = Busy(table);

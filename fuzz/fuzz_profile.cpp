@@ -4,6 +4,7 @@
 // empty). Reads the section's keys and values, sets the value, and reads again: nothing may
 // crash or read outside a buffer, the value must read back from the edited text and from a
 // fresh parse of it, and every byte but the one value (or the added lines) must stay.
+#include "platform/profile.h"
 #include "platform/profiletext.h"
 
 #include <cstdint>
@@ -70,6 +71,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             oldValue = v;
         } else {
             others.emplace_back(k, v);
+        }
+    }
+    // The lines the tools name hold the same keys and values (the reads know no section of
+    // no name).
+    const profile::TFileLines lines = text.Lines();
+    if (const profile::TSectionLines* s = lines.Section(section); s && !Trim(section).empty()) {
+        CHECK(s->Keys.size() == keys.size());
+        for (size_t i = 0; i < keys.size(); ++i) {
+            CHECK(s->Keys[i].Name == keys[i]);
+            CHECK(s->Keys[i].Line >= 1 && s->Keys[i].Line > s->Line);
+            CHECK(s->Keys[i].Value == text.Read(section, keys[i], "", 1 << 20));
         }
     }
     size_t used = 0;

@@ -6,7 +6,10 @@
 #include "integrity_check.h"
 #include "model/card.h"
 #include "model/pile.h"
+#include "model/pilefields.h"
 #include "model/table.h"
+#include "rules/actions.h"
+#include "rules/explain.h"
 #include "rules/marker.h"
 #include "rules/moverule.h"
 #include "rules/registry.h"
@@ -34,6 +37,7 @@ TCard* Chain(TTable& table, std::initializer_list<int16_t> codes) {
 }
 
 struct TFixture {
+    TRuleRegistry Functions;
     TTable Table;
     TCard* Moving = nullptr; // bottom card of the chain of three held from S1
     TCard* MovingTop = nullptr;
@@ -46,14 +50,14 @@ struct TFixture {
         TPile* pile = TPile::Create(&Table, key, value);
         pile->Top = codes.size() ? Chain(Table, codes) : nullptr;
         pile->Count = int16_t(codes.size());
-        pile->Next = Table.Piles;
-        Table.Piles = pile;
+        Table.AddPile(pile);
         return pile;
     }
 
     TFixture() {
-        AddBuiltinRuleFunctions();
-        AddRuleFunction("ANSWER", Answer);
+        Functions.AddBuiltins();
+        Functions.Add("ANSWER", Answer);
+        Table.Functions = &Functions;
         // Keys in section order; face-down cards are negative codes.
         Target = Add("T1", {-10, 25, 11});
         Add("T2", {-40, -41, 42});
@@ -102,6 +106,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     CheckConditions(*f.Target, pos, f.Moving);
     pos = TReadPos(rule);
     CheckSources(pos, f.Source, 3);
+
+    // The explain mode of every reader, as the checker asks it; and the text as a LayoutSpec
+    // and a DealSpec.
+    for (TRuleText kind : {TRuleText::DropRule, TRuleText::TakeRule, TRuleText::MoveActions,
+                           TRuleText::ClickActions, TRuleText::Win})
+        ExplainRuleText(kind, rule, f.Table);
+    TTextNotes notes;
+    ReadLayoutSpec(rule, &notes, TurnsOver(rule));
+    TDealReader deal(rule, &notes);
+    for (TDealItem item; deal.Next(item);) {
+    }
 
     // The marker, with the text as drop rule and as click actions.
     const std::string savedDrop = f.Empty->DropRule;

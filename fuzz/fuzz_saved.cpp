@@ -41,11 +41,13 @@ const char* const Game[] = {
 };
 
 struct TFixture {
+    TRuleRegistry Functions;
     TTable Table;
     TPosition Played; // the table as each input finds it
 
     TFixture() {
-        AddBuiltinRuleFunctions();
+        Functions.AddBuiltins();
+        Table.Functions = &Functions;
         Table.SetCardSize(71, 96);
         Table.GameName = "Fuzz";
         Table.DeckSize = 52;
@@ -53,8 +55,7 @@ struct TFixture {
             std::string text = line;
             const size_t eq = text.find('=');
             TPile* pile = TPile::Create(&Table, text.substr(0, eq).c_str(), text.data() + eq + 1);
-            pile->Next = Table.Piles;
-            Table.Piles = pile;
+            Table.AddPile(pile);
         }
         Table.Piles->Layout();
         Table.Piles->MeasureRoom(Table.ClientWidth, Table.ClientHeight);

@@ -17,6 +17,7 @@
 namespace {
 
 struct TFixture {
+    TRuleRegistry Functions;
     TTable Table;
     TPile* Stock = nullptr;
     TPile* Foundation = nullptr;
@@ -24,13 +25,13 @@ struct TFixture {
     TPile* Add(const char* key, const char* layout, const char* deal) {
         std::string value = std::string(layout) + "," + deal;
         TPile* pile = TPile::Create(&Table, key, value.data());
-        pile->Next = Table.Piles;
-        Table.Piles = pile;
+        Table.AddPile(pile);
         return pile;
     }
 
     TFixture() {
-        AddBuiltinRuleFunctions();
+        Functions.AddBuiltins();
+        Table.Functions = &Functions;
         Table.SetCardSize(71, 96);
         Table.GameName = "Win";
         Table.DeckSize = 52;

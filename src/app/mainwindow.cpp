@@ -87,6 +87,7 @@ TMainWindow::TMainWindow(TWnd* parent, const char* title)
     Table.Random.Seed(util::TimeOfDaySeed());
     DealNumbers.Seed(util::TimeOfDaySeed() ^ 0x5DEECE66Dull);
     Table.Events = this;
+    Table.Functions = ProgramRuleFunctions();
     Respond(WM_COMMAND, &TMainWindow::WMCommand);
     Respond(WM_MEASUREITEM, &TMainWindow::WMMeasureItem);
     Respond(WM_DRAWITEM, &TMainWindow::WMDrawItem);

@@ -23,10 +23,20 @@ std::string& DefinitionFileText() {
     return path;
 }
 
+// The rule functions of the program's game set while the program runs.
+const TRuleRegistry*& ProgramFunctions() {
+    static const TRuleRegistry* functions = nullptr;
+    return functions;
+}
+
 } // namespace
 
 const std::string& DefinitionFile() {
     return DefinitionFileText();
+}
+
+const TRuleRegistry* ProgramRuleFunctions() {
+    return ProgramFunctions();
 }
 
 void SetProgramPaths(const std::string& executablePath) {
@@ -96,13 +106,18 @@ int RunDavav(const std::string& executablePath, const TStartOptions& options) {
     // Writes cut short by a killed copy of the program leave their temporaries behind.
     profile::RemoveStaleTemporaries(ProgramDirectory());
     TidyUserFolders();
-    LoadRuleFunctions(DefinitionFile());
-    RegisterProgramResources();
     {
-        TGameApp app("Davav");
-        app.Run();
+        // The plug-ins go after the window that played with them.
+        TRuleRegistry functions;
+        LoadRuleFunctions(functions, DefinitionFile());
+        ProgramFunctions() = &functions;
+        RegisterProgramResources();
+        {
+            TGameApp app("Davav");
+            app.Run();
+        }
+        ProgramFunctions() = nullptr;
     }
-    FreeRuleFunctions();
     // The last exit step: the 3-D controls library goes after everything that used it.
     FreeCtl3d(ProgramInstance());
     return 0;

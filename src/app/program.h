@@ -9,6 +9,11 @@
 // goes to it.
 const std::string& DefinitionFile();
 
+// The rule functions of the program's game set, the plug-ins of its definition file's
+// [FUNCTIONS] among them, while RunDavav runs; none outside it.
+class TRuleRegistry;
+const TRuleRegistry* ProgramRuleFunctions();
+
 // Sets the program directory (of the module loader) and the main definition file from
 // the executable's full path. The program directory is the executable's folder, unless
 // that holds no definition file and the installed data folder ../share/davav/ beside it

@@ -123,9 +123,6 @@ void DrawCell(HDC dest, HDC pictures, HBITMAP strip, int cell, int x, int y, int
     CopyCell(dest, pictures, strip, cell, Whole(x, y, width, height), rop);
 }
 
-// Piles whose number is at most this are walked through a buffer on the stack.
-constexpr int StackPiles = 64;
-
 } // namespace
 
 // The walk goes down by Below and back up by Above, so a long pile needs no deep
@@ -155,10 +152,10 @@ namespace {
 
 // The gliding cards of the piles in paint order, each pile's from the bottom up, on their
 // way: over the piles as a held chain is.
-void DrawGliding(const TPile* const* order, int count, HDC dest, HDC pictures, const RECT& rect,
+void DrawGliding(const std::vector<TPile*>& order, HDC dest, HDC pictures, const RECT& rect,
                  const TGlide& glide) {
-    for (int k = count; k > 0;) {
-        const TPile& pile = *order[--k];
+    for (const TPile* p : order) {
+        const TPile& pile = *p;
         if (!pile.Top) continue;
         const TCard* c = pile.Top;
         while (c->Below) c = c->Below;
@@ -274,25 +271,14 @@ void PaintTable(const TTable& table, HDC dc, const RECT& rect, const TOverlays* 
     DeleteObject(felt);
 
     if (pictures) {
-        // The list holds the piles in reverse key order; paint from its end to its head
-        // so that a later key's pile covers an earlier one's.
-        int count = 0;
-        for (const TPile* p = table.Piles; p; p = p->Next) ++count;
-        const TPile* onStack[StackPiles];
-        std::vector<const TPile*> onHeap;
-        const TPile** order = onStack;
-        if (count > StackPiles) {
-            onHeap.resize(size_t(count));
-            order = onHeap.data();
-        }
-        int m = 0;
-        for (const TPile* p = table.Piles; p && m < count; p = p->Next) order[m++] = p;
+        // In key order, so that a later key's pile covers an earlier one's.
+        const std::vector<TPile*>& order = table.KeyOrder();
         const TGlide* glide =
             overlays && overlays->Glide && overlays->Glide->Active() ? overlays->Glide : nullptr;
         for (int i = 0; i < n; ++i)
-            for (int k = m; k > 0;) DrawPile(*order[--k], dc, pictures, parts[i], glide);
+            for (const TPile* pile : order) DrawPile(*pile, dc, pictures, parts[i], glide);
         if (glide)
-            for (int i = 0; i < n; ++i) DrawGliding(order, m, dc, pictures, parts[i], *glide);
+            for (int i = 0; i < n; ++i) DrawGliding(order, dc, pictures, parts[i], *glide);
 
         if (drag && table.DropTarget)
             Frame(dc, PileShown(*table.DropTarget), DropFrame, DropColor, rect);

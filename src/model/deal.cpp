@@ -1,9 +1,12 @@
 // The deck, its shuffle and the deal of a game's piles by their DealSpec texts.
 #include "model/integrity.h"
 #include "model/pile.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "util/text.h"
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 namespace {
@@ -22,53 +25,94 @@ void DealCard(TPile* pile, int16_t code) {
     if (card && !pile->Attach(card)) --pile->Table->CardsUsed;
 }
 
+// Deals the items of a DealSpec in order: a named card from the undealt deck, a count
+// from its top as long as it lasts.
+void DealSpecTo(TPile* pile, const char* text) {
+    TTable* table = pile->Table;
+    TDealReader reader(text);
+    TDealItem item;
+    while (reader.Next(item)) {
+        if (item.Card != 0) {
+            DealCard(pile, int16_t(table->TakeFromDeck(item.Card) * item.Sign));
+            continue;
+        }
+        for (int32_t i = 0; i < item.Count && table->DeckLeft > 0; ++i)
+            DealCard(pile, int16_t(table->DrawFromDeck() * item.Sign));
+    }
+}
+
 bool IsDigit(char c) {
     return c >= '0' && c <= '9';
+}
+
+} // namespace
+
+TDealReader::TDealReader(const char* text, TTextNotes* notes)
+    : Text(text ? text : ""), P(Text), Notes(notes) {}
+
+void TDealReader::Note(bool error, const char* from, const char* to, std::string reason) {
+    if (Notes) Notes->push_back({error, size_t(from - Text), size_t(to - Text), std::move(reason)});
 }
 
 // DealSpec -> { item } end
 // end      -> the end of the text | "0" where an item begins
 // item     -> [ sign ] ( suit rank | [ count ] )
 // sign     -> "-" (face down) | "+" | "*" (face up)
-// suit     -> "H" | "C" | "D" | "S"
+// suit     -> a suit letter of the card alphabet, upper case
 // count    -> digits (none, and 0, mean one card)
 // A character where an item begins that is none of these is passed over, so that every
 // text ends its deal.
-void DealSpecTo(TPile* pile, const char* text) {
-    TTable* table = pile->Table;
-    const char* p = text;
+bool TDealReader::Next(TDealItem& item) {
     for (;;) {
-        const char c = *p;
-        if (c == '\0' || c == '0') return;
+        const char c = *P;
+        if (c == '\0') return false;
+        if (c == '0') {
+            if (P[1] != '\0')
+                Note(true, P, P + std::char_traits<char>::length(P),
+                     "'0' where an item begins ends the deal: the rest is never read");
+            return false;
+        }
         if (c != '-' && c != '+' && c != '*' && SuitOfLetter(c) < 0 && !IsDigit(c)) {
-            ++p;
+            if (!WarnedPassed)
+                Note(false, P, P + 1,
+                     std::string("passed over: neither a sign, a suit letter (") + SuitLetters[0] +
+                         ' ' + SuitLetters[1] + ' ' + SuitLetters[2] + ' ' + SuitLetters[3] +
+                         ") nor a count");
+            WarnedPassed = true;
+            ++P;
             continue;
         }
-        int16_t sign = 1;
-        if (c == '-') {
-            sign = -1;
-            ++p;
-        } else if (c == '+' || c == '*') {
-            ++p;
-        }
-        const int suit = SuitOfLetter(*p);
-        if (suit >= 0) {
-            ++p;
-            // Any other rank character names the ace; a suit letter that ends the text
-            // names the ace, and the text ends there.
-            const int rank = RankOfLetter(*p) < 0 ? 0 : RankOfLetter(*p);
-            if (*p != '\0') ++p;
-            DealCard(pile, int16_t(table->TakeFromDeck(CardCode(suit, rank)) * sign));
-            continue;
-        }
-        const uint16_t number = util::ReadDecimal(p);
-        const int32_t n = number < 1 ? 1 : number;
-        for (int32_t i = 0; i < n && table->DeckLeft > 0; ++i)
-            DealCard(pile, int16_t(table->DrawFromDeck() * sign));
+        break;
     }
+    const char* start = P;
+    item = TDealItem{};
+    if (*P == '-') {
+        item.Sign = -1;
+        ++P;
+    } else if (*P == '+' || *P == '*') {
+        ++P;
+    }
+    const int suit = SuitOfLetter(*P);
+    if (suit >= 0) {
+        ++P;
+        // Any other rank character names the ace; a suit letter that ends the text names
+        // the ace, and the text ends there.
+        int rank = RankOfLetter(*P);
+        if (*P == '\0') {
+            Note(false, start, P, "suit letter without a rank character deals the ace");
+        } else {
+            if (rank < 0) Note(false, start, P + 1, "not a rank character: the ace is dealt");
+            ++P;
+        }
+        item.Card = CardCode(suit, rank < 0 ? 0 : rank);
+    } else {
+        const uint16_t number = util::ReadDecimal(P);
+        item.Count = number < 1 ? 1 : number;
+    }
+    item.Begin = size_t(start - Text);
+    item.End = size_t(P - Text);
+    return true;
 }
-
-} // namespace
 
 // Refills the deck with its four packs in order and shuffles the slots in play: every
 // slot is exchanged with one drawn from the whole range. Always true.
@@ -137,16 +181,19 @@ bool TTable::DealGame() {
 // texts in the order of their keys in the game section (the list's end first). A new deal
 // gives every stock all its turns again. Always true.
 bool TPile::DealPile() {
-    std::vector<TPile*> piles;
-    for (TPile* p = this; p; p = p->Next) {
-        p->Top = nullptr;
-        p->Count = 0;
-        p->Grabbed = p->Dragged = nullptr;
-        p->ClickPending = false;
-        p->Turns = 0;
-        piles.push_back(p);
+    // The piles after this one in the list stand before it in key order.
+    const std::vector<TPile*>& order = Table->KeyOrder();
+    const auto end = std::find(order.begin(), order.end(), this);
+    if (end == order.end()) return true;
+    for (auto p = order.begin(); p <= end; ++p) {
+        TPile& pile = **p;
+        pile.Top = nullptr;
+        pile.Count = 0;
+        pile.Grabbed = pile.Dragged = nullptr;
+        pile.ClickPending = false;
+        pile.Turns = 0;
     }
-    for (auto it = piles.rbegin(); it != piles.rend(); ++it)
-        if (!(*it)->DealSpec.empty()) DealSpecTo(*it, (*it)->DealSpec.c_str());
+    for (auto p = order.begin(); p <= end; ++p)
+        if (!(*p)->DealSpec.empty()) DealSpecTo(*p, (*p)->DealSpec.c_str());
     return true;
 }

@@ -28,6 +28,7 @@ bool TTable::LoadGame(const std::string& file, const char* section) {
     ClearUndo();
     delete Piles;
     Piles = nullptr;
+    KeyOrder_.clear();
     DragPile = nullptr;
     CardsUsed = 0;
     GameName = section;
@@ -51,9 +52,7 @@ bool TTable::LoadGame(const std::string& file, const char* section) {
         }
         // The constructor splits the buffer in place and keeps copies of the pieces.
         TPile* pile = TPile::Create(this, key.c_str(), value.data());
-        if (pile == nullptr) continue;
-        pile->Next = Piles;
-        Piles = pile;
+        if (pile != nullptr) AddPile(pile);
     }
 
     if (Piles == nullptr) return false;

@@ -17,6 +17,7 @@
 // sums, products and quotients are worked out in 32 bits with division truncating toward
 // zero, and only the result is stored.
 #include "model/pile.h"
+#include "model/pilefields.h"
 #include "model/table.h"
 #include "util/text.h"
 
@@ -68,56 +69,126 @@ void FanOf(char direction, int16_t width, int16_t height, int16_t& fanX, int16_t
 // Reads one pile's LayoutSpec (see the grammar above) and sets its place, card size,
 // fan, options and nominal steps. An absent or empty text leaves the pile as it is.
 void LayoutOne(TPile& pile) {
-    const char* p = pile.LayoutSpec.c_str();
-    if (*p == '\0') return;
+    if (pile.LayoutSpec.empty()) return;
     TTable& table = *pile.Table;
-    pile.Flags = 0;
-    pile.TurnLimit = NoTurnLimit;
-    pile.FanCards = FanEveryCard;
-
-    int16_t x = int16_t(util::ReadDecimal(p));
-    int16_t y = 0;
-    char direction = '\0';
-    if (*p != '\0') {
-        direction = *p++;
-        y = int16_t(util::ReadDecimal(p));
-    }
-
+    const TLayoutSpec layout = ReadLayoutSpec(pile.LayoutSpec.c_str());
+    pile.Flags = layout.Flags;
+    pile.TurnLimit = layout.TurnLimit;
+    pile.FanCards = layout.FanCards;
+    if (layout.SetsMaxCards) pile.MaxCards = layout.MaxCards;
+    int16_t x = layout.X;
+    int16_t y = layout.Y;
     table.GridToPixels(x, y);
     pile.X = x;
     pile.Y = y;
     table.CardSize(pile.Width, pile.Height);
-    FanOf(direction, pile.Width, pile.Height, pile.FanX, pile.FanY);
-
-    while (*p != '\0') {
-        const char option = *p++;
-        switch (option) {
-        case 'M':
-            pile.MaxCards = int16_t(util::ReadDecimal(p));
-            break;
-        case 'm':
-            util::ReadDecimal(p);
-            break;
-        case 'I':
-            pile.Flags |= HideWhenEmpty;
-            break;
-        case 'U':
-            pile.Flags |= Hidden;
-            break;
-        case 'R':
-            pile.TurnLimit = util::ReadDecimal(p);
-            break;
-        case 'V':
-            pile.FanCards = util::ReadDecimal(p);
-            break;
-        default:
-            break;
-        }
-    }
-
+    FanOf(layout.Direction, pile.Width, pile.Height, pile.FanX, pile.FanY);
     pile.StepX = pile.FanX;
     pile.StepY = pile.FanY;
 }
+
+// Digits as the layout reads them, in 16 bits; how many there were, and whether the
+// number as written fits (at most five digits, at most 65535).
+struct TNumber {
+    uint16_t Value = 0;
+    size_t Digits = 0;
+    bool Fits = true;
+};
+
+// number -> digits   (value * 10 + digit, wrapping in 16 bits as util::ReadDecimal)
+TNumber ReadNumber(const char*& p) {
+    constexpr uint32_t Largest = 65535;
+    constexpr size_t MaxDigits = 5;
+    uint32_t whole = 0;
+    TNumber n;
+    for (; *p >= '0' && *p <= '9'; ++p, ++n.Digits) {
+        n.Value = uint16_t(n.Value * 10 + (*p - '0'));
+        if (whole <= Largest) whole = whole * 10 + uint32_t(*p - '0');
+    }
+    n.Fits = n.Digits <= MaxDigits && whole <= Largest;
+    return n;
+}
+
+// The options that take a number, and what a missing number makes of them.
+struct TNumbered {
+    char Option;
+    const char* Missing; // nullptr: nothing to tell
+};
+constexpr TNumbered NumberedOptions[] = {
+    {'M', "'M' without a number: the pile takes no card"},
+    {'m', nullptr},
+    {'R', "'R' without a number: the pile is never turned over"},
+    {'V', "'V' without a number: no card is fanned"},
+};
+
+} // namespace
+
+// With notes, every option is told of where its number reads otherwise than written; a
+// skipped character once per text.
+TLayoutSpec ReadLayoutSpec(const char* text, TTextNotes* notes, bool turnsOver) {
+    TLayoutSpec layout;
+    const char* p = text;
+    auto note = [&](bool error, const char* from, const char* to, const char* reason) {
+        if (notes) notes->push_back({error, size_t(from - text), size_t(to - text), reason});
+    };
+    layout.X = int16_t(ReadNumber(p).Value);
+    if (*p == '\0') return layout;
+    layout.Direction = *p++;
+    layout.Y = int16_t(ReadNumber(p).Value);
+    bool warnedSkipped = false;
+    while (*p != '\0') {
+        const char* at = p;
+        const char option = *p++;
+        const TNumbered* numbered = nullptr;
+        for (const TNumbered& n : NumberedOptions)
+            if (n.Option == option) numbered = &n;
+        if (!numbered) {
+            if (option == 'I')
+                layout.Flags |= HideWhenEmpty;
+            else if (option == 'U')
+                layout.Flags |= Hidden;
+            else if (!warnedSkipped) {
+                note(false, at, at + std::char_traits<char>::length(at),
+                     "not an option (M, m, I, U, R, V): skipped");
+                warnedSkipped = true;
+            }
+            continue;
+        }
+        const TNumber n = ReadNumber(p);
+        if (option == 'M') {
+            layout.SetsMaxCards = true;
+            layout.MaxCards = int16_t(n.Value);
+        } else if (option == 'R') {
+            layout.TurnLimit = n.Value;
+        } else if (option == 'V') {
+            layout.FanCards = n.Value;
+        }
+        if (!notes) continue;
+        if (n.Digits == 0) {
+            if (numbered->Missing) note(false, at, p, numbered->Missing);
+        } else if (!n.Fits) {
+            if (option != 'm')
+                note(true, at, p, "number above 65535: the layout reads it modulo 65536");
+        } else if (option == 'V' && n.Value < 2) {
+            note(false, at, p, "'V' below 2 fans nothing: the top card lies on the pile's place");
+        }
+        if (option == 'R' && !turnsOver)
+            note(false, at, p,
+                 "'R' limits nothing: no ClickActions alternative has the pile pattern '!' that "
+                 "turns the pile over");
+        if (option == 'V' && !FansCards(layout.Direction))
+            note(false, at, p, "'V' on a pile that does not fan: it has no effect");
+    }
+    return layout;
+}
+
+bool FansCards(char direction) {
+    int16_t x = 0, y = 0;
+    FanOf(direction, 24, 24, x, y);
+    return x != 0 || y != 0;
+}
+
+namespace {
 
 // Q shares rows with P when their card places overlap vertically (P's bottom edge may
 // touch Q's top edge); likewise columns.

@@ -38,12 +38,10 @@ std::string PileCards(const TPile& pile) {
 }
 
 std::string DumpPiles(const TTable& table) {
-    std::vector<const TPile*> piles;
-    for (const TPile* pile = table.Piles; pile; pile = pile->Next) piles.push_back(pile);
     std::string out;
-    for (auto pile = piles.rbegin(); pile != piles.rend(); ++pile) {
-        out += PileName(**pile) + ' ' + std::to_string((*pile)->Count) + ':';
-        const std::string cards = PileCards(**pile);
+    for (const TPile* pile : table.KeyOrder()) {
+        out += PileName(*pile) + ' ' + std::to_string(pile->Count) + ':';
+        const std::string cards = PileCards(*pile);
         if (!cards.empty()) out += ' ' + cards;
         out += '\n';
     }

@@ -31,7 +31,7 @@ struct TPileState {
     uint32_t Flags = 0;
     // Option V: how many of the top cards are fanned; the cards below them lie squared.
     int32_t FanCards = FanEveryCard;
-    // Option R: how often the pile may be turned over in a deal (rules/actions.h), and
+    // Option R: how often the pile may be turned over in a deal (play/move.h), and
     // how often it has been since the deal.
     int32_t TurnLimit = NoTurnLimit;
     int32_t Turns = 0;

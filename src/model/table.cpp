@@ -35,6 +35,7 @@ TTable::~TTable() {
     Pictures.Free();
     delete Piles;
     Piles = nullptr;
+    KeyOrder_.clear();
     DragPile = nullptr;
     ClearUndo();
     if (CardLibrary >= HINSTANCE_ERROR) FreeLibrary(CardLibrary);
@@ -46,6 +47,12 @@ TPile* TTable::FindPile(char letter, uint8_t number) const {
     for (TPile* p = Piles; p; p = p->Next)
         if (p->Letter == letter && (number == 0 || p->Number == number)) return p;
     return nullptr;
+}
+
+void TTable::AddPile(TPile* pile) {
+    pile->Next = Piles;
+    Piles = pile;
+    KeyOrder_.push_back(pile);
 }
 
 void TTable::SetCardSize(int16_t width, int16_t height) {

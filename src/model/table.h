@@ -18,6 +18,10 @@
 #include <utility>
 #include <vector>
 
+// The rule functions of a game set (rules/registry.h): the table carries a pointer to its
+// set's registry for the rules and never looks into it.
+class TRuleRegistry;
+
 // The pictures of one card set: a strip of 13 x 6 cells, or 52 single faces with a back
 // and a blank. They own their bitmaps, which go when the value goes or is replaced.
 class TCardPictures {
@@ -56,6 +60,12 @@ class TTable {
     // The first pile in the list with this letter (exact) and number (0: any); the head
     // of the list for the zero letter.
     TPile* FindPile(char letter, uint8_t number) const;
+
+    // Puts a pile made for this table at the head of the pile list, which therefore runs
+    // from the last key of the game section to the first; the table owns it from now on.
+    void AddPile(TPile* pile);
+    // The piles in the order of their keys in the game section: the pile list backwards.
+    const std::vector<TPile*>& KeyOrder() const { return KeyOrder_; }
 
     // Game loading (model/game.cpp).
     bool LoadGame(const std::string& file, const char* section);
@@ -144,7 +154,7 @@ class TTable {
     bool Undoing = false;
     // The actions taken back since the last new action, newest last (play/undo.h).
     std::vector<TRedoStep> RedoSteps;
-    // Bookkeeping of the automatic actions (rules/actions.h holds the bounds): how deeply
+    // Bookkeeping of the automatic actions (play/move.h holds the bounds): how deeply
     // RunActions is nested now, and how many moves the actions of the current player
     // action (or outermost run) have made.
     int16_t ActionDepth = 0;
@@ -153,6 +163,9 @@ class TTable {
     util::TRandom Random;
     // Where the engine's side effects go; none for a silent table.
     TTableEvents* Events = nullptr;
+    // The rule functions of the game set this table plays, owned by whoever loaded the set;
+    // none: every call of a rule function is false.
+    const TRuleRegistry* Functions = nullptr;
 
     // The card store of the current deal: Cards[0 .. CardsUsed - 1] are in play.
     TCard Cards[MaxDeckSlots];
@@ -171,4 +184,7 @@ class TTable {
     // shuffle action); a player action compares it before and after.
     int32_t Changes = 0;
     int32_t ChangesAtPress = 0;
+
+  private:
+    std::vector<TPile*> KeyOrder_; // every pile of the list, the last one first
 };

@@ -312,6 +312,13 @@ std::vector<std::string> ReadKeys(const char* section, int capacity, const std::
     return e ? e->parsed.Keys(section, capacity) : std::vector<std::string>{};
 }
 
+bool ReadLines(const std::string& file, TFileLines& lines) {
+    std::lock_guard<std::mutex> lock(gMutex);
+    const Entry* e = Load(file, nullptr);
+    lines = e ? e->parsed.Lines() : TFileLines{};
+    return e != nullptr;
+}
+
 std::vector<std::string> ReadSections(const std::string& file) {
     std::lock_guard<std::mutex> lock(gMutex);
     const Entry* e = Load(file, nullptr);

@@ -11,6 +11,7 @@
 // profiletext.h.
 #pragma once
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -28,6 +29,38 @@ std::vector<std::string> ReadKeys(const char* section, int capacity, const std::
 // The names of every section of file in file order, as spelt where each first stands;
 // empty when the file is missing.
 std::vector<std::string> ReadSections(const std::string& file);
+
+// Where each section and key of a file stands, as the reads above see them, and the lines
+// they pass over: for tools that name the line of a value. Lines count from 1 (LF ends a
+// line, a CR before it or ending the file is no part of it).
+struct TKeyLine {
+    std::string Name;  // as written, without blanks around it
+    std::string Value; // the whole value, without blanks around it
+    int Line = 0;
+};
+struct TSectionLines {
+    std::string Name;           // as written in its first header
+    int Line = 0;               // of that header
+    std::vector<TKeyLine> Keys; // first occurrences, in file order
+    // The key of that name, without regard to case; nullptr when there is none.
+    const TKeyLine* Key(std::string_view name) const;
+};
+// A line the reads pass over.
+struct TPassedLine {
+    enum TKind { OutsideSection, NotAKey, EmptyName, RepeatedKey, RepeatedSection };
+    TKind Kind = NotAKey;
+    int Line = 0;
+    int FirstLine = 0; // for a repeated key or section: the line that counts
+    std::string Name;  // the key or section named; for the others the line without blanks
+};
+struct TFileLines {
+    std::vector<TSectionLines> Sections; // first occurrences, in file order
+    std::vector<TPassedLine> Passed;     // in file order; none inside a repeated section
+    const TSectionLines* Section(std::string_view name) const;
+};
+
+// The lines of file; false when it is missing or cannot be read.
+bool ReadLines(const std::string& file, TFileLines& lines);
 
 // Sets key in section to value, creating the file, the section or the key when missing.
 // False when the file could not be written; the old file is then left whole. A file the

@@ -41,7 +41,7 @@ bool CanWrite(std::string_view s, std::string_view k, std::string_view v) {
            k.find('\0') == std::string_view::npos;
 }
 
-void TProfileText::Parse() {
+void TProfileText::Parse(TFileLines* lines) {
     ++gParses;
     Sections_.clear();
     Names_.clear();
@@ -51,7 +51,13 @@ void TProfileText::Parse() {
     TSection* current = nullptr;
     bool sawLineEnd = false;
     size_t pos = 0;
+    int line = 0;
+    bool inSection = false; // a header has been read, repeated or not
+    auto pass = [&](TPassedLine::TKind kind, std::string_view name, int first = 0) {
+        lines->Passed.push_back({kind, line, first, std::string(name)});
+    };
     while (pos < n) {
+        ++line;
         const void* nl = std::memchr(t.data() + pos, '\n', n - pos);
         size_t end = nl ? size_t(static_cast<const char*>(nl) - t.data()) : n;
         const size_t next = nl ? end + 1 : n;
@@ -76,6 +82,14 @@ void TProfileText::Parse() {
                 Names_.emplace_back(at, at + name.size());
             }
             if (current) current->InsertAt = next;
+            if (inserted) it->second.Line = line;
+            if (lines) {
+                inSection = true;
+                if (inserted)
+                    lines->Sections.push_back({std::string(name), line, {}});
+                else
+                    pass(TPassedLine::RepeatedSection, name, it->second.Line);
+            }
         } else if (current) {
             const void* eq = std::memchr(t.data() + b, '=', end - b);
             if (eq) {
@@ -88,10 +102,23 @@ void TProfileText::Parse() {
                     while (ve > vb && IsBlank(t[ve - 1])) --ve;
                     current->InsertAt = next;
                     const std::string folded = Fold(std::string_view(t).substr(b, nameEnd - b));
-                    if (current->ByName.try_emplace(folded, current->KeyLines.size()).second)
-                        current->KeyLines.push_back({b, nameEnd, vb, ve});
+                    auto [key, first] =
+                        current->ByName.try_emplace(folded, current->KeyLines.size());
+                    if (first) current->KeyLines.push_back({b, nameEnd, vb, ve, line});
+                    if (lines && first)
+                        lines->Sections.back().Keys.push_back(
+                            {std::string(View(b, nameEnd)), std::string(View(vb, ve)), line});
+                    else if (lines)
+                        pass(TPassedLine::RepeatedKey, View(b, nameEnd),
+                             current->KeyLines[key->second].Line);
+                } else if (lines) {
+                    pass(TPassedLine::EmptyName, Trim(View(b, end)));
                 }
+            } else if (lines) {
+                pass(TPassedLine::NotAKey, Trim(View(b, end)));
             }
+        } else if (lines && !inSection) {
+            pass(TPassedLine::OutsideSection, Trim(View(b, end)));
         }
         pos = next;
     }
@@ -143,6 +170,43 @@ std::vector<std::string> TProfileText::Sections() const {
     std::vector<std::string> out;
     for (const auto& [begin, end] : Names_) out.emplace_back(View(begin, end));
     return out;
+}
+
+TFileLines TProfileText::Lines() const {
+    TFileLines lines;
+    TProfileText copy;
+    copy.Text_ = Text_;
+    copy.Parse(&lines);
+    return lines;
+}
+
+namespace {
+
+char Upper(char c) {
+    return c >= 'a' && c <= 'z' ? char(c - 'a' + 'A') : c;
+}
+
+bool SameName(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (Upper(a[i]) != Upper(b[i])) return false;
+    return true;
+}
+
+} // namespace
+
+const TKeyLine* TSectionLines::Key(std::string_view name) const {
+    name = Trim(name);
+    for (const TKeyLine& key : Keys)
+        if (SameName(key.Name, name)) return &key;
+    return nullptr;
+}
+
+const TSectionLines* TFileLines::Section(std::string_view name) const {
+    name = Trim(name);
+    for (const TSectionLines& section : Sections)
+        if (SameName(section.Name, name)) return &section;
+    return nullptr;
 }
 
 bool TProfileText::Set(std::string_view s, std::string_view k, std::string_view v) {

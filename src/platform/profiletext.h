@@ -18,6 +18,8 @@
 
 namespace profile {
 
+struct TFileLines;
+
 class TProfileText {
   public:
     TProfileText() = default;
@@ -34,6 +36,8 @@ class TProfileText {
     std::vector<std::string> Keys(std::string_view section, int capacity) const;
     // Every section's name in file order, as spelt where each first stands.
     std::vector<std::string> Sections() const;
+    // Where each section and key stands, and the lines that count for nothing (profile.h).
+    TFileLines Lines() const;
 
     // Sets key of section to value, adding the key (after the section's last key) or the
     // section (at the end) when missing; every other byte of the text stays, and lines added
@@ -50,16 +54,19 @@ class TProfileText {
     struct TKeyLine {
         size_t NameBegin, NameEnd;   // the key's own spelling, without blanks around it
         size_t ValueBegin, ValueEnd; // the value, without blanks around it
+        int Line;
     };
     struct TSection {
         // Where a new key line goes: after the section's last key line (its line ending
         // included), or after the header when the section has no key yet.
         size_t InsertAt = 0;
+        int Line = 0;                                   // of the header
         std::vector<TKeyLine> KeyLines;                 // first occurrences, in file order
         std::unordered_map<std::string, size_t> ByName; // folded name -> index into KeyLines
     };
 
-    void Parse();
+    // With lines, also where each section and key stands and the lines passed over.
+    void Parse(TFileLines* lines = nullptr);
     const TSection* FindSection(std::string_view name) const;
     const TKeyLine* FindKey(const TSection& section, std::string_view name) const;
     std::string_view View(size_t begin, size_t end) const {

@@ -8,6 +8,85 @@
 
 namespace {
 
+// Keeps ActionDepth for one run of an action text. An outermost run outside a press
+// starts a fresh move budget; during a press the budget is the press's (PointerDown starts
+// it), so all actions of one player action share it.
+class TActionLevel {
+  public:
+    explicit TActionLevel(TTable& table) : Table(table) {
+        if (Table.ActionDepth == 0 && !Table.DragPile) Table.ActionMoves = 0;
+        ++Table.ActionDepth;
+    }
+    ~TActionLevel() { --Table.ActionDepth; }
+    TActionLevel(const TActionLevel&) = delete;
+    TActionLevel& operator=(const TActionLevel&) = delete;
+
+  private:
+    TTable& Table;
+};
+
+bool BudgetLeft(const TTable& table) {
+    return table.ActionMoves < MaxActionMoves;
+}
+
+// "^": the top card of the pile turned by sign (0: over) as a move onto its own pile;
+// done only when the face changed.
+bool TurnInPlace(TPile& pile, int16_t sign) {
+    if (!pile.Top) return false;
+    const int16_t face = pile.Top->Code > 0 ? 1 : -1;
+    const int16_t wanted = sign == 0 ? int16_t(-face) : sign;
+    if (wanted == face) return false;
+    return MoveCards(pile, pile, 1, wanted);
+}
+
+// "*": a shuffle of no cards changes nothing and is not done. The shuffle is journaled
+// before it happens, so that undo puts the order and the dice back.
+bool ShuffleAction(TPile& pile) {
+    if (!pile.Top) return false;
+    TTable& table = *pile.Table;
+    table.RecordShuffle(&pile);
+    ShufflePile(pile);
+    RECT rect{};
+    pile.Top->ChainRect(rect, true);
+    table.Changed(rect, rect);
+    ++table.Changes;
+    return true;
+}
+
+bool CarryOut(TPile& owner, const TActionStep& step) {
+    switch (step.Kind) {
+    case TActionKind::Pull:
+        return MoveCards(*step.Pile, owner, step.Count, step.Sign);
+    case TActionKind::Push:
+        return MoveCards(owner, *step.Pile, step.Count, step.Sign);
+    case TActionKind::Shuffle:
+        return ShuffleAction(*step.Pile);
+    case TActionKind::Turn:
+        return TurnInPlace(*step.Pile, step.Sign);
+    }
+    return false;
+}
+
+// Past a bound no further step starts; a turn-over that did something is counted.
+bool Run(TPile& owner, const char* text, TPile* other, bool turns) {
+    if (!text) return false;
+    TTable& table = *owner.Table;
+    if (table.ActionDepth >= MaxActionDepth) return false;
+    TActionLevel level(table);
+    if (!BudgetLeft(table)) return false;
+    TActionReader reader(owner, text, other, turns);
+    TActionStep step;
+    while (reader.Next(step)) {
+        reader.Carried(CarryOut(owner, step));
+        if (!BudgetLeft(table)) break;
+    }
+    if (reader.CountsTurn()) {
+        ++owner.Turns;
+        table.RecordTurn(&owner);
+    }
+    return reader.Done();
+}
+
 // The rectangle covering a pile's cards; false (rect untouched) for an empty pile.
 bool PileRect(const TPile& pile, RECT& rect) {
     if (!pile.Top) return false;
@@ -91,8 +170,8 @@ bool MoveChain(TPile& destination, TCard* chain, TPile* source, bool check) {
     }
     table.RecordPut(&destination, topmost);
     if (!table.Undoing && &destination != source) {
-        if (source) RunActions(*source, TextOrNull(source->MoveActions), nullptr, MoveCards);
-        RunActions(destination, TextOrNull(destination.MoveActions), source, MoveCards);
+        if (source) RunActions(*source, TextOrNull(source->MoveActions), nullptr);
+        RunActions(destination, TextOrNull(destination.MoveActions), source);
     }
     return true;
 }
@@ -114,11 +193,38 @@ bool MoveCards(TPile& source, TPile& destination, int16_t count, int16_t sign) {
     return true;
 }
 
+bool RunActions(TPile& owner, const char* text, TPile* other) {
+    return Run(owner, text, other, false);
+}
+
+bool RunClickActions(TPile& owner) {
+    return Run(owner, TextOrNull(owner.ClickActions), nullptr, true);
+}
+
+// Every position is exchanged with one drawn from the whole range.
+bool ShufflePile(TPile& pile) {
+    std::vector<TCard*> cards;
+    for (TCard* c = pile.Top; c; c = c->Below) cards.push_back(c);
+    const int32_t n = int32_t(cards.size());
+    for (int32_t i = 0; i < n; ++i) {
+        const int32_t j = pile.Table->Random.Below(n);
+        TCard* held = cards[i];
+        cards[i] = cards[j];
+        cards[j] = held;
+    }
+    for (int32_t i = 0; i < n; ++i) {
+        cards[i]->Above = i > 0 ? cards[i - 1] : nullptr;
+        cards[i]->Below = i + 1 < n ? cards[i + 1] : nullptr;
+    }
+    pile.Top = n > 0 ? cards[0] : nullptr;
+    for (TCard* c : cards) c->Place(pile.X, pile.Y);
+    pile.Arrange(false);
+    return true;
+}
+
 bool TryDestinations(TTable& table, TCard* chain, TPile* source) {
     if (!chain) return false;
-    std::vector<TPile*> inKeyOrder;
-    for (TPile* p = table.Piles; p; p = p->Next) inKeyOrder.push_back(p);
-    for (auto it = inKeyOrder.rbegin(); it != inKeyOrder.rend(); ++it)
-        if (MoveChain(**it, chain, source, true)) return true;
+    for (TPile* pile : table.KeyOrder())
+        if (MoveChain(*pile, chain, source, true)) return true;
     return false;
 }

@@ -4,7 +4,6 @@
 #include "model/table.h"
 #include "play/keyboard.h"
 #include "play/move.h"
-#include "rules/actions.h"
 #include "rules/win.h"
 
 #include <cstdint>
@@ -151,7 +150,7 @@ bool Release(TPile& pile, TPile* destination) {
             pile.Dragged = nullptr;
             table.BeginUndoGroup(true);
         }
-        if (RunClickActions(pile, MoveCards)) {
+        if (RunClickActions(pile)) {
             handled = true;
         } else if (grabbed) {
             // The actions did nothing, so the clicked cards lie where they were; take them

@@ -1,139 +1,120 @@
-// Automatic actions: the MoveActions run after a move and the ClickActions run by a click.
+// Automatic actions: the MoveActions run after a move and the ClickActions run by a click,
+// read into steps for play to carry out.
 #include "rules/actions.h"
 
 #include "model/table.h"
+#include "rules/explain.h"
 #include "rules/moverule.h"
 #include "rules/pattern.h"
-#include "rules/readpos.h"
 
 #include <climits>
-#include <vector>
+#include <cstring>
 
 namespace {
-
-// Keeps ActionDepth for one RunActions. An outermost run outside a press starts a fresh
-// move budget; during a press the budget is the press's (PointerDown starts it), so all
-// actions of one player action share it.
-class TActionLevel {
-  public:
-    explicit TActionLevel(TTable* table) : Table(table) {
-        if (Table->ActionDepth == 0 && !Table->DragPile) Table->ActionMoves = 0;
-        ++Table->ActionDepth;
-    }
-    ~TActionLevel() { --Table->ActionDepth; }
-    TActionLevel(const TActionLevel&) = delete;
-    TActionLevel& operator=(const TActionLevel&) = delete;
-
-  private:
-    TTable* Table;
-};
-
-bool BudgetLeft(const TTable* table) {
-    return table->ActionMoves < MaxActionMoves;
-}
 
 void SkipAlternative(TReadPos& pos) {
     while (!pos.AtEnd() && pos.Peek() != '|') pos.Skip();
     pos.Skip();
 }
 
-// "^" ref: the top card of the named pile turned by sign (0: over) as a move onto its own
-// pile; done only when the face changed.
-bool TurnInPlace(TPile* pile, int16_t sign, TMoveCards moveCards) {
-    if (!pile || !pile->Top) return false;
-    const int16_t face = pile->Top->Code > 0 ? 1 : -1;
-    const int16_t wanted = sign == 0 ? int16_t(-face) : sign;
-    if (wanted == face) return false;
-    return moveCards(*pile, *pile, 1, wanted);
+// What may follow the ":" of an action text: a pull or push of one or more pile
+// references one directly after another, a shuffle or turn of exactly one.
+struct TActionForm {
+    char C;
+    TActionKind Kind;
+    bool Group;
+    const char* What; // for the explain mode's messages
+};
+constexpr TActionForm ActionForms[] = {
+    {'<', TActionKind::Pull, true, "pull"},
+    {'>', TActionKind::Push, true, "push"},
+    {'*', TActionKind::Shuffle, false, "shuffle"},
+    {'^', TActionKind::Turn, false, "turn"},
+};
+
+const TActionForm* ActionOf(char c) {
+    for (const TActionForm& form : ActionForms)
+        if (form.C == c) return &form;
+    return nullptr;
 }
 
-// actions     -> alternative { "|" alternative }
-// alternative -> pattern { condition } [ ":" [ sources ] { action } ] ...
-// action      -> "<" ref { ref } | ">" ref { ref } | "*" ref | "^" ref
-// Past a bound no further action starts. With turns, the alternatives that turn the owner
-// over are counted (RunClickActions).
-bool Run(TPile& owner, const char* text, TPile* other, TMoveCards moveCards, bool turns) {
-    if (!text) return false;
-    TTable* table = owner.Table;
-    if (table->ActionDepth >= MaxActionDepth) return false;
-    TActionLevel level(table);
-    if (!BudgetLeft(table)) return false;
-    const bool limited = turns && owner.TurnLimit != NoTurnLimit;
-    TReadPos pos(text);
-    bool done = false;
-    while (!done && !pos.AtEnd()) {
-        const bool turnOver = limited && IsTurnOver(pos.At);
-        if ((turnOver && TurnsUsedUp(owner)) ||
-            !MatchChain(owner, nullptr, owner.Top, false, pos) ||
-            !CheckConditions(owner, pos, nullptr)) {
-            SkipAlternative(pos);
-            continue;
-        }
-        done = true;
-        if (pos.Peek() != ':') {
-            // Matched, and ends the run without doing anything: no turn is used.
-            SkipAlternative(pos);
-            continue;
-        }
-        pos.Skip();
-        done = false;
-        if (!CheckSources(pos, other, 0)) {
-            SkipAlternative(pos);
-            continue;
-        }
-        while (pos.Peek() == '<' || pos.Peek() == '>' || pos.Peek() == '*' || pos.Peek() == '^') {
-            if (!BudgetLeft(table)) break;
-            const char action = pos.Peek();
-            pos.Skip();
-            uint16_t count = 0;
-            int16_t sign = 0;
-            TPile* q = ResolvePileRef(owner, pos, count, sign);
-            if (action == '*') {
-                // A shuffle of no pile or of no cards changes nothing and is not done.
-                if (!q || !q->Top) continue;
-                // Journaled before it happens: undo puts the order and the dice back.
-                table->RecordShuffle(q);
-                ShufflePile(*q);
-                RECT rect{};
-                q->Top->ChainRect(rect, true);
-                table->Changed(rect, rect);
-                ++table->Changes;
-                done = true;
-                continue;
-            }
-            if (action == '^') {
-                done = TurnInPlace(q, sign, moveCards) || done;
-                continue;
-            }
-            while (q) {
-                const int16_t n = count < 1 ? 1 : (count > SHRT_MAX ? SHRT_MAX : int16_t(count));
-                const bool moved =
-                    action == '<' ? moveCards(*q, owner, n, sign) : moveCards(owner, *q, n, sign);
-                done = done || moved;
-                if (!BudgetLeft(table)) break;
-                count = 0;
-                sign = 0;
-                q = ResolvePileRef(owner, pos, count, sign);
-            }
-        }
-        if (done && turnOver) {
-            ++owner.Turns;
-            table->RecordTurn(&owner);
-        }
-        if (!BudgetLeft(table)) return done;
-        SkipAlternative(pos);
-    }
-    return done;
+int16_t CardsOf(uint16_t count) {
+    return count < 1 ? 1 : (count > SHRT_MAX ? SHRT_MAX : int16_t(count));
 }
 
 } // namespace
 
-bool RunActions(TPile& owner, const char* text, TPile* other, TMoveCards moveCards) {
-    return Run(owner, text, other, moveCards, false);
+// actions     -> alternative { "|" alternative }
+// alternative -> pattern { condition } [ ":" [ sources ] { action } ] ...
+// action      -> "<" ref { ref } | ">" ref { ref } | "*" ref | "^" ref
+// A reference that names no pile ends its group; a shuffle or turn of no pile is no step.
+bool TActionReader::Read(TActionStep& step) {
+    if (Phase == TPhase::Group) {
+        if (Pending) {
+            step = {GroupKind, Pending, CardsOf(PendingCount), PendingSign};
+            LookAhead(true);
+            return true;
+        }
+        Phase = TPhase::Actions;
+    }
+    uint16_t count = 0;
+    int16_t sign = 0;
+    for (;;) {
+        if (Phase != TPhase::Actions) {
+            if (Phase == TPhase::Over || Did || Pos.AtEnd()) {
+                Phase = TPhase::Over;
+                return false;
+            }
+            if (!StartAlternative()) continue;
+            Phase = TPhase::Actions;
+        }
+        const TActionForm* form = ActionOf(Pos.Peek());
+        if (!form) {
+            SkipAlternative(Pos);
+            Phase = TPhase::Alternatives;
+            continue;
+        }
+        Pos.Skip();
+        TPile* pile = ResolvePileRef(Owner, Pos, count, sign);
+        if (!pile) continue;
+        step = {form->Kind, pile, form->Group ? CardsOf(count) : int16_t(1), sign};
+        if (form->Group) {
+            GroupKind = form->Kind;
+            Phase = TPhase::Group;
+        }
+        LookAhead(form->Group);
+        return true;
+    }
 }
 
-bool RunClickActions(TPile& owner, TMoveCards moveCards) {
-    return Run(owner, TextOrNull(owner.ClickActions), nullptr, moveCards, true);
+// The references of a group follow one another directly; one that names no pile ends it.
+// The alternative ends with the step just given when neither a reference nor an action
+// follows.
+void TActionReader::LookAhead(bool group) {
+    Pending = group ? ResolvePileRef(Owner, Pos, PendingCount, PendingSign) : nullptr;
+    Last = !Pending && !ActionOf(Pos.Peek());
+}
+
+// The pile pattern and conditions against the owner as it stands; then ":" and the
+// source list. True when the alternative's actions are to be read; an alternative that
+// matches without ":" ends the run, done, with no turn.
+bool TActionReader::StartAlternative() {
+    TurnOver = Limited && IsTurnOver(Pos.At);
+    if ((TurnOver && TurnsUsedUp(Owner)) || !MatchChain(Owner, nullptr, Owner.Top, false, Pos) ||
+        !CheckConditions(Owner, Pos, nullptr)) {
+        SkipAlternative(Pos);
+        return false;
+    }
+    if (Pos.Peek() != ':') {
+        Did = true;
+        TurnOver = false;
+        SkipAlternative(Pos);
+        return false;
+    }
+    Pos.Skip();
+    if (CheckSources(Pos, Other, 0)) return true;
+    SkipAlternative(Pos);
+    return false;
 }
 
 // "!" followed by a section end: the pile pattern is "!" alone, whatever conditions
@@ -146,23 +127,83 @@ bool TurnsUsedUp(const TPile& pile) {
     return pile.TurnLimit != NoTurnLimit && pile.Turns >= pile.TurnLimit;
 }
 
-// Every position is exchanged with one drawn from the whole range.
-bool ShufflePile(TPile& pile) {
-    std::vector<TCard*> cards;
-    for (TCard* c = pile.Top; c; c = c->Below) cards.push_back(c);
-    const int32_t n = int32_t(cards.size());
-    for (int32_t i = 0; i < n; ++i) {
-        const int32_t j = pile.Table->Random.Below(n);
-        TCard* held = cards[i];
-        cards[i] = cards[j];
-        cards[j] = held;
+bool TurnsOver(const char* clickActions) {
+    for (const char* p = clickActions; p;) {
+        if (IsTurnOver(p)) return true;
+        p = std::strchr(p, '|');
+        if (p) ++p;
     }
-    for (int32_t i = 0; i < n; ++i) {
-        cards[i]->Above = i > 0 ? cards[i - 1] : nullptr;
-        cards[i]->Below = i + 1 < n ? cards[i + 1] : nullptr;
+    return false;
+}
+
+// ---- The explain mode ----
+
+namespace {
+
+// actions -> { action }
+// action  -> "<" pileref { pileref } | ">" pileref { pileref } | "*" pileref | "^" pileref
+bool ExplainActionList(TExplain& e, int& count) {
+    while (const TActionForm* form = e.AtEnd() ? nullptr : ActionOf(e.Peek())) {
+        const size_t start = e.At;
+        ++e.At;
+        bool first = true;
+        for (;;) {
+            const size_t refStart = e.At;
+            const TExplain::TRef ref = e.ReadRef();
+            if (!ref.Found) {
+                if (first)
+                    return e.Fail(start, e.At + 1, std::string(form->What) + " without a pile");
+                if (ref.Consumed)
+                    return e.Fail(refStart, e.At + 1, "sign or count without a pile after it");
+                break;
+            }
+            if (ref.Number == 0)
+                return e.Fail(ref.Begin, ref.End,
+                              "pile reference without a number names no pile in an action");
+            if (!e.HasPile(ref.Letter, ref.Number))
+                return e.Fail(ref.Begin, ref.End, "no such pile in this game");
+            if (!first && e.CharAt(refStart) == '*')
+                e.Warn(refStart, ref.End,
+                       "'*' inside a group of references is the sign of the next one, not a "
+                       "shuffle");
+            first = false;
+            if (!form->Group) break;
+        }
+        ++count;
     }
-    pile.Top = n > 0 ? cards[0] : nullptr;
-    for (TCard* c : cards) c->Place(pile.X, pile.Y);
-    pile.Arrange(false);
+    return true;
+}
+
+} // namespace
+
+// actions     -> alternative { "|" alternative }
+// alternative -> pilepattern conditions [ ":" [sources] { action } ]
+bool ExplainActions(TExplain& e) {
+    while (!e.AtEnd()) {
+        const size_t start = e.At;
+        const size_t end = e.AlternativeEnd(start);
+        // An empty alternative matches every time and ends the run with nothing done.
+        if (start == end)
+            return e.Fail(start, e.AlternativeEnd(start + 1),
+                          "empty alternative always holds and ends the run: the alternatives "
+                          "after it are never tried");
+        if (!ExplainPattern(e, false) || !ExplainConditions(e, false)) return false;
+        if (e.Peek() == ':') {
+            ++e.At;
+            if (e.Peek() == '[' &&
+                !ExplainSources(e, e.Kind == TRuleText::ClickActions
+                                       ? "an alternative with a source list never holds in "
+                                         "ClickActions: a click has no other pile"
+                                       : nullptr))
+                return false;
+            int count = 0;
+            if (!ExplainActionList(e, count)) return false;
+            if (count == 0 && (e.AtEnd() || e.Peek() == '|'))
+                e.Warn(start, end, "':' without an action: the alternative does nothing");
+        }
+        if (!e.AtEnd() && e.Peek() != '|')
+            return e.Fail(e.At, end, "text after the actions is never read");
+        if (!e.AtEnd()) ++e.At;
+    }
     return true;
 }

@@ -2,8 +2,11 @@
 // lists that the action texts share with them.
 #include "rules/moverule.h"
 
+#include "model/notation.h"
 #include "model/table.h"
+#include "rules/explain.h"
 #include "rules/pattern.h"
+#include "util/text.h"
 
 #include <string>
 
@@ -42,7 +45,6 @@ int EmptyPiles(const TTable& table, char letter, const TPile& except) {
 // piles of letter x, not counting the pile whose rule is read nor a pile whose cards are
 // being dragged. Without the second letter nothing doubles; without moving cards it fails.
 bool Free(const TPile& owner, const std::string& args, const TCard* moving) {
-    if (!moving || args.empty() || args.size() > 2) return false;
     int n = 0;
     for (const TCard* c = moving; c; c = c->Above) ++n;
     int64_t limit = 1 + EmptyPiles(*owner.Table, args[0], owner);
@@ -51,6 +53,25 @@ bool Free(const TPile& owner, const std::string& args, const TCard* moving) {
         for (int i = 0; i < spaces && limit < n; ++i) limit *= 2;
     }
     return n <= limit;
+}
+
+// The conditions on the table as a whole, "&@" NAME "(" letters ")": each with the number
+// of pile letters its arguments name and whether it needs moving cards (it then never
+// holds in a pile's own conditions, an action text or WIN).
+struct TTableCondition {
+    const char* Name;
+    size_t MinLetters, MaxLetters;
+    bool NeedsMovingCards;
+    bool (*Holds)(const TPile& owner, const std::string& letters, const TCard* moving);
+};
+constexpr TTableCondition TableConditions[] = {
+    {"FREE", 1, 2, true, Free},
+};
+
+const TTableCondition* FindTableCondition(const std::string& name) {
+    for (const TTableCondition& c : TableConditions)
+        if (name == c.Name) return &c;
+    return nullptr;
 }
 
 // tablecondition -> "@" NAME "(" ARGS ")"      (on the "@"; pos ends behind the ")")
@@ -66,8 +87,11 @@ bool TableCondition(const TPile& owner, TReadPos& pos, const TCard* moving) {
     if (pos.AtEnd()) return false;
     pos.Skip(); // the ")"
     if (!named || !argued) return false;
-    if (name == "FREE") return Free(owner, args, moving);
-    return false;
+    const TTableCondition* condition = FindTableCondition(name);
+    if (!condition || args.size() < condition->MinLetters || args.size() > condition->MaxLetters ||
+        (condition->NeedsMovingCards && !moving))
+        return false;
+    return condition->Holds(owner, args, moving);
 }
 
 } // namespace
@@ -152,4 +176,138 @@ bool CheckSources(TReadPos& pos, const TPile* other, int16_t count) {
     }
     pos.SkipPast(']');
     return fits;
+}
+
+// ---- The explain mode ----
+
+namespace {
+
+// tablecondition -> "@" NAME "(" letters ")"   (e.At on the "@", start on the "&")
+// chain: the condition is read with moving cards.
+bool ExplainTableCondition(TExplain& e, size_t start, bool chain) {
+    const std::string_view text = e.Text;
+    const size_t open = text.find('(', e.At);
+    if (open == std::string_view::npos)
+        return e.Fail(start, text.size(), "'&@' condition without '('");
+    std::string name(text.substr(e.At + 1, open - e.At - 1));
+    for (char& c : name) c = util::UpperAscii(c);
+    const size_t close = text.find(')', open + 1);
+    if (close == std::string_view::npos)
+        return e.Fail(start, text.size(), "'&@' condition not closed by ')'");
+    const TTableCondition* condition = FindTableCondition(name);
+    if (!condition) return e.Fail(start, close + 1, "no table condition " + name);
+    const std::string_view letters = text.substr(open + 1, close - open - 1);
+    if (letters.size() < condition->MinLetters || letters.size() > condition->MaxLetters)
+        return e.Fail(start, close + 1,
+                      name + " takes " + std::to_string(condition->MinLetters) + " to " +
+                          std::to_string(condition->MaxLetters) + " pile letters");
+    for (size_t i = 0; i < letters.size(); ++i)
+        if (!e.HasLetter(letters[i]))
+            return e.Fail(open + 1 + i, open + 2 + i, "no pile has this letter");
+    if (condition->NeedsMovingCards && !chain)
+        e.Warn(start, close + 1, name + " needs moving cards: here it never holds");
+    e.At = close + 1;
+    return true;
+}
+
+// A condition without a number walks the piles of its letter from the first in the pile
+// list as long as they follow one another: piles of that letter elsewhere are not tested.
+void ExplainRun(TExplain& e, char letter, size_t from, size_t to) {
+    if (e.RunsWarned.find(letter) != std::string::npos) return;
+    const TPile* p = e.Table.Piles;
+    while (p && p->Letter != letter) p = p->Next;
+    while (p && p->Letter == letter) p = p->Next;
+    std::string missed;
+    for (; p; p = p->Next)
+        if (p->Letter == letter) missed = PileName(*p) + (missed.empty() ? "" : " ") + missed;
+    if (missed.empty()) return;
+    e.RunsWarned += letter;
+    e.Warn(from, to,
+           "a condition without a number tests only the piles of its letter whose keys stand "
+           "together with the last one; not " +
+               missed);
+}
+
+} // namespace
+
+// rule        -> alternative { "|" alternative }
+// alternative -> pilepattern conditions ":" [sources] chainpattern chainconditions
+bool ExplainMoveRule(TExplain& e) {
+    while (!e.AtEnd()) {
+        const size_t start = e.At;
+        const size_t end = e.AlternativeEnd(start);
+        if (start == end)
+            return e.Fail(start, e.AlternativeEnd(start + 1), "empty alternative never holds");
+        if (!ExplainPattern(e, false) || !ExplainConditions(e, false)) return false;
+        if (e.Peek() != ':') return e.Fail(start, end, "alternative without ':' never holds");
+        ++e.At;
+        if (e.Peek() == '[' &&
+            !ExplainSources(e, e.Kind == TRuleText::TakeRule
+                                   ? "an alternative with a source list never holds in a "
+                                     "TakeRule: a take has no source pile"
+                                   : nullptr))
+            return false;
+        if (!ExplainPattern(e, true) || !ExplainConditions(e, true)) return false;
+        if (!e.AtEnd() && e.Peek() != '|')
+            return e.Fail(e.At, end, "text after the chain pattern is never read");
+        if (!e.AtEnd()) ++e.At;
+    }
+    return true;
+}
+
+// conditions -> { "&" pileref "=" pattern [ ":" pattern ] | "&" tablecondition }
+//               (the second pattern: chain only)
+bool ExplainConditions(TExplain& e, bool chain) {
+    while (e.Peek() == '&') {
+        const size_t start = e.At;
+        ++e.At;
+        if (e.Peek() == '@') {
+            if (!ExplainTableCondition(e, start, chain)) return false;
+            continue;
+        }
+        const TExplain::TRef ref = e.ReadRef();
+        if (!ref.Found)
+            return e.Fail(start, e.At + 1, "'&' without a pile: the condition never holds");
+        if (!e.NamesPiles(ref)) return false;
+        if (ref.Number == 0) ExplainRun(e, ref.Letter, start, e.At);
+        if (e.Peek() != '=')
+            return e.Fail(start, e.AtEnd() ? e.At : e.At + 1, "condition without '=' never holds");
+        ++e.At;
+        if (!ExplainPattern(e, false)) return false;
+        if (chain && e.Peek() == ':') {
+            ++e.At;
+            if (!ExplainPattern(e, true)) return false;
+        }
+    }
+    return true;
+}
+
+// sources -> "[" { pileref } "]"
+// The list ends at the first character that begins no reference; the engine then skips
+// to the next "]".
+bool ExplainSources(TExplain& e, const char* neverHolds) {
+    const size_t open = e.At;
+    ++e.At;
+    int entries = 0;
+    size_t entry = e.At;
+    for (;;) {
+        entry = e.At;
+        const TExplain::TRef ref = e.ReadRef();
+        if (!ref.Found) break;
+        if (!e.NamesPiles(ref)) return false;
+        ++entries;
+    }
+    if (e.CharAt(entry) == ']') {
+        e.At = entry + 1;
+        if (neverHolds)
+            e.Warn(open, e.At, neverHolds);
+        else if (entries == 0)
+            e.Warn(open, e.At, "empty source list: no pile fits, the alternative never holds");
+        return true;
+    }
+    const size_t end = e.AlternativeEnd(open);
+    const size_t close = e.Text.find(']', entry);
+    if (close == std::string_view::npos || close > end)
+        return e.Fail(open, end, "source list without ']'");
+    return e.Fail(entry, close + 1, "the source list ends here: the rest of it is never read");
 }

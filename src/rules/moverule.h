@@ -7,6 +7,8 @@
 
 #include <cstdint>
 
+class TExplain;
+
 // True when one alternative of rule holds for a move of the chain from moving upward,
 // with reference the card below it (a take) or the owner's top card (a drop) and other
 // the pile the chain comes from (none for a take). False for an absent rule or no card.
@@ -19,3 +21,11 @@ bool CheckConditions(const TPile& owner, TReadPos& pos, const TCard* moving);
 
 // True when there is no source list at pos or other is in it; count 0 compares no counts.
 bool CheckSources(TReadPos& pos, const TPile* other, int16_t count);
+
+// The explain mode (rules/explain.h). A DropRule or TakeRule (e.Kind) read whole; the
+// conditions at e.At, chain: read with moving cards (a second pattern may follow); a
+// source list at e.At, with neverHolds the warning for a text whose source lists can
+// never fit, or nullptr. False when one tells an error.
+bool ExplainMoveRule(TExplain& e);
+bool ExplainConditions(TExplain& e, bool chain);
+bool ExplainSources(TExplain& e, const char* neverHolds);

@@ -4,8 +4,11 @@
 #include "rules/pattern.h"
 
 #include "model/table.h"
+#include "rules/explain.h"
 #include "rules/registry.h"
 #include "util/text.h"
+
+#include <array>
 
 namespace {
 
@@ -60,10 +63,13 @@ bool ReadPileRef(TReadPos& pos, char& letter, uint16_t& number, uint16_t& count,
 TPile* ResolvePileRef(const TPile& owner, TReadPos& pos, uint16_t& count, int16_t& sign) {
     char letter = 0;
     uint16_t number = 0;
-    if (!ReadPileRef(pos, letter, number, count, sign)) return nullptr;
+    if (!ReadPileRef(pos, letter, number, count, sign) || owner.Table == nullptr) return nullptr;
+    return ReferencedPile(*owner.Table, letter, number);
+}
+
+TPile* ReferencedPile(const TTable& table, char letter, uint16_t number) {
     const uint8_t low = uint8_t(number & 0xFF);
-    if (low == 0 || owner.Table == nullptr) return nullptr;
-    return owner.Table->FindPile(letter, low);
+    return low == 0 ? nullptr : table.FindPile(letter, low);
 }
 
 namespace {
@@ -80,104 +86,123 @@ const TCard* ReferencedBottom(const TPile& owner, TReadPos& pos) {
     return pile->Top->ChainBottom();
 }
 
+// What one character of a card test asks of the card.
+enum class TTestOp : uint8_t {
+    None,        // no test: the text is cut short, or holds a character of no test
+    Is,          // this suit or rank (Value)
+    IsNot,       // any other suit or rank
+    Any,         // X x
+    Same,        // the previous card's suit or rank
+    Differs,     // not the previous card's
+    SameColour,  // suits only: the previous card's colour
+    OtherColour, // suits only: the other colour
+    Up,          // ranks only: one above the previous card's
+    Down,        // one below
+    NextUp,      // one above, the king followed by the ace
+    NextDown,    // one below, the ace followed by the king
+    PileRef,     // "(" pileref ")": the bottom card of that pile
+    Call,        // "@" call: a rule function
+};
+
+struct TCardTest {
+    TTestOp Op = TTestOp::None;
+    int8_t Value = 0;
+};
+
+using TTestTable = std::array<TCardTest, 256>;
+
+constexpr char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
+}
+
+// The letters of the card alphabet (model/card.h) in upper case name a suit or rank, in
+// lower case every other one; the characters of the relations, of "any" and of the two
+// forms are the same in both positions where they mean the same.
+constexpr TTestTable MakeTests(bool suits, const char* relations) {
+    TTestTable tests{};
+    for (int c = 1; c < 256; ++c) {
+        const char ch = char(c);
+        const int value = suits ? SuitOfLetter(ch) : RankOfLetter(ch);
+        if (value < 0) continue;
+        tests[size_t(uint8_t(ch))] = {TTestOp::Is, int8_t(value)};
+        if (ch >= 'A' && ch <= 'Z')
+            tests[size_t(uint8_t(LowerAscii(ch)))] = {TTestOp::IsNot, int8_t(value)};
+    }
+    tests['X'] = tests['x'] = {TTestOp::Any, 0};
+    // relations: pairs of a character and its operation's place in the list below.
+    constexpr TTestOp Relations[] = {TTestOp::Same,        TTestOp::Differs, TTestOp::SameColour,
+                                     TTestOp::OtherColour, TTestOp::Up,      TTestOp::Down,
+                                     TTestOp::NextUp,      TTestOp::NextDown};
+    for (const char* r = relations; r[0] != '\0'; r += 2)
+        tests[size_t(uint8_t(r[0]))] = {Relations[r[1] - '0'], 0};
+    tests['('] = {TTestOp::PileRef, 0};
+    tests['@'] = {TTestOp::Call, 0};
+    return tests;
+}
+
 // suit -> H|h|C|c|D|d|S|s | X|x | U|u | O|o | "(" pileref ")" | "@" call
+constexpr TTestTable SuitTests = MakeTests(true, "U0u1O2o3");
+// rank -> A|a | 1..9 | 0|T|t | J|j | Q|q | K|k | X|x | S|s | R|r | N|n
+//       | "(" pileref ")" | "@" call
+constexpr TTestTable RankTests = MakeTests(false, "S0s1R4r5N6n7");
+
 bool MatchSuit(const TPile& owner, const TFaces& f, TReadPos& pos) {
-    switch (pos.Peek()) {
-    case 'H':
-        return f.Suit == 0;
-    case 'h':
-        return f.Suit != 0;
-    case 'C':
-        return f.Suit == 1;
-    case 'c':
-        return f.Suit != 1;
-    case 'D':
-        return f.Suit == 2;
-    case 'd':
-        return f.Suit != 2;
-    case 'S':
-        return f.Suit == 3;
-    case 's':
-        return f.Suit != 3;
-    case 'X':
-    case 'x':
+    const TCardTest t = SuitTests[uint8_t(pos.Peek())];
+    switch (t.Op) {
+    case TTestOp::Is:
+        return f.Suit == t.Value;
+    case TTestOp::IsNot:
+        return f.Suit != t.Value;
+    case TTestOp::Any:
         return true;
-    case 'U':
+    case TTestOp::Same:
         return f.HasPrevious && f.Suit == f.PrevSuit;
-    case 'u':
+    case TTestOp::Differs:
         return f.HasPrevious && f.Suit != f.PrevSuit;
-    case 'O':
+    case TTestOp::SameColour:
         return f.HasPrevious && SameColour(f.Suit, f.PrevSuit);
-    case 'o':
+    case TTestOp::OtherColour:
         return f.HasPrevious && !SameColour(f.Suit, f.PrevSuit);
-    case '(': {
+    case TTestOp::PileRef: {
         const TCard* bottom = ReferencedBottom(owner, pos);
         return bottom && SuitIndex(bottom->Code) == f.Suit;
     }
-    case '@':
-        return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevSuit : -1), int16_t(f.Suit));
+    case TTestOp::Call:
+        return CallRuleFunction(owner, pos, int16_t(f.HasPrevious ? f.PrevSuit : -1),
+                                int16_t(f.Suit));
     default:
         return false; // also the end of a text cut short after its last test
     }
 }
 
-// rank -> A|a | 1..9 | 0|T|t | J|j | Q|q | K|k | X|x | S|s | R|r | N|n
-//       | "(" pileref ")" | "@" call
 bool MatchRank(const TPile& owner, const TFaces& f, TReadPos& pos) {
-    const char c = pos.Peek();
-    switch (c) {
-    case 'A':
-        return f.Rank == 0;
-    case 'a':
-        return f.Rank != 0;
-    case '1':
-    case '2':
-    case '3':
-    case '4':
-    case '5':
-    case '6':
-    case '7':
-    case '8':
-    case '9':
-        return f.Rank == c - '1';
-    case '0':
-    case 'T':
-        return f.Rank == 9;
-    case 't':
-        return f.Rank != 9;
-    case 'J':
-        return f.Rank == 10;
-    case 'j':
-        return f.Rank != 10;
-    case 'Q':
-        return f.Rank == 11;
-    case 'q':
-        return f.Rank != 11;
-    case 'K':
-        return f.Rank == 12;
-    case 'k':
-        return f.Rank != 12;
-    case 'X':
-    case 'x':
+    const TCardTest t = RankTests[uint8_t(pos.Peek())];
+    switch (t.Op) {
+    case TTestOp::Is:
+        return f.Rank == t.Value;
+    case TTestOp::IsNot:
+        return f.Rank != t.Value;
+    case TTestOp::Any:
         return true;
-    case 'S':
+    case TTestOp::Same:
         return f.HasPrevious && f.Rank == f.PrevRank;
-    case 's':
+    case TTestOp::Differs:
         return f.HasPrevious && f.Rank != f.PrevRank;
-    case 'R':
+    case TTestOp::Up:
         return f.HasPrevious && f.Rank == f.PrevRank + 1;
-    case 'r':
+    case TTestOp::Down:
         return f.HasPrevious && f.Rank == f.PrevRank - 1;
-    case 'N':
+    case TTestOp::NextUp:
         return f.HasPrevious && f.Rank == (f.PrevRank + 1) % 13;
-    case 'n':
+    case TTestOp::NextDown:
         return f.HasPrevious && f.Rank == (f.PrevRank + 12) % 13;
-    case '(': {
+    case TTestOp::PileRef: {
         const TCard* bottom = ReferencedBottom(owner, pos);
         return bottom && RankIndex(bottom->Code) == f.Rank;
     }
-    case '@':
-        return CallRuleFunction(pos, int16_t(f.HasPrevious ? f.PrevRank : -1), int16_t(f.Rank));
+    case TTestOp::Call:
+        return CallRuleFunction(owner, pos, int16_t(f.HasPrevious ? f.PrevRank : -1),
+                                int16_t(f.Rank));
     default:
         return false; // a rank character missing at the end of the text fails
     }
@@ -255,4 +280,112 @@ bool MatchChain(const TPile& owner, const TCard* startPrevious, const TCard* fir
     }
     pos.SkipToSectionEnd();
     return match;
+}
+
+// ---- The explain mode ----
+
+namespace {
+
+bool IsRelation(TTestOp op) {
+    return op == TTestOp::Same || op == TTestOp::Differs || op == TTestOp::SameColour ||
+           op == TTestOp::OtherColour || op == TTestOp::Up || op == TTestOp::Down ||
+           op == TTestOp::NextUp || op == TTestOp::NextDown;
+}
+
+// form -> "(" pileref ")"
+bool ExplainPileRefForm(TExplain& e) {
+    const size_t open = e.At;
+    ++e.At;
+    const TExplain::TRef ref = e.ReadRef();
+    if (!ref.Found) return e.Fail(open, e.At + 1, "'(' without a pile reference");
+    const size_t shown = e.Peek() == ')' ? e.At + 1 : e.At;
+    if (ref.Number == 0)
+        return e.Fail(open, shown, "pile reference without a number never matches in a card test");
+    if (!e.HasPile(ref.Letter, ref.Number))
+        return e.Fail(ref.Begin, ref.End, "no such pile in this game");
+    if (e.Peek() != ')') return e.Fail(open, e.At + 1, "'(' not closed by ')'");
+    ++e.At;
+    return true;
+}
+
+// One position of a test: a plain test or a relation is one character; the two forms
+// reach further.
+bool ExplainForm(TExplain& e, const TCardTest& t) {
+    switch (t.Op) {
+    case TTestOp::PileRef:
+        return ExplainPileRefForm(e);
+    case TTestOp::Call:
+        return ExplainCall(e);
+    default:
+        ++e.At;
+        return true;
+    }
+}
+
+// test -> "YY" | suit rank
+// simple: the test is two characters, which a "." at the end of a pattern can repeat.
+bool ExplainTest(TExplain& e, bool noPrevious, bool& simple) {
+    const size_t start = e.At;
+    simple = false;
+    if (e.Peek() == 'Y' && e.CharAt(e.At + 1) == 'Y') {
+        e.At += 2;
+        simple = true;
+        return true;
+    }
+    const TCardTest& suit = SuitTests[uint8_t(e.Peek())];
+    if (suit.Op == TTestOp::None) {
+        if (e.Peek() == 'Y')
+            return e.Fail(start, start + 2, "not a card test: 'YY' tests a face-down card");
+        return e.Fail(start, e.SectionEnd(start), "not a suit character");
+    }
+    if (!ExplainForm(e, suit)) return false;
+    const size_t rankAt = e.At;
+    if (IsSectionEnd(e.Peek()))
+        return e.Fail(start, e.AtEnd() ? e.At : e.At + 1, "card test without a rank character");
+    const TCardTest& rank = RankTests[uint8_t(e.Peek())];
+    if (rank.Op == TTestOp::None)
+        return e.Fail(rankAt, e.SectionEnd(rankAt), "not a rank character");
+    if (!ExplainForm(e, rank)) return false;
+    simple = e.At - start == 2;
+    if (noPrevious && (IsRelation(suit.Op) || IsRelation(rank.Op)))
+        e.Warn(start, e.At,
+               "relation without a previous card: the first test of this pattern never holds");
+    return true;
+}
+
+} // namespace
+
+// pattern  -> { position }                     up to the next section end
+// position -> "!" | "." | "." test | test
+bool ExplainPattern(TExplain& e, bool hasPrevious) {
+    bool first = true;
+    // Whether the two characters before the read position form a whole card test, the only
+    // thing a "." at the end can repeat.
+    bool lastSimple = false;
+    while (!IsSectionEnd(e.Peek())) {
+        const char c = e.Peek();
+        if (c == '!') {
+            // The walk ends at a "!", matched or not: nothing after it is ever looked at.
+            ++e.At;
+            if (!IsSectionEnd(e.Peek()))
+                return e.Fail(e.At, e.SectionEnd(e.At), "text after '!' is never read");
+            return true;
+        }
+        if (c == '.') {
+            const size_t dot = e.At;
+            ++e.At;
+            if (IsSectionEnd(e.Peek())) {
+                if (!lastSimple)
+                    return e.Fail(dot, dot + 1,
+                                  "'.' without a two-character test before it to repeat");
+                return true;
+            }
+            if (e.Peek() == '!' || e.Peek() == '.')
+                return e.Fail(dot, e.SectionEnd(dot),
+                              "'.' neither ends the pattern nor stands before a test");
+        }
+        if (!ExplainTest(e, first && !hasPrevious, lastSimple)) return false;
+        first = false;
+    }
+    return true;
 }

@@ -8,12 +8,18 @@
 
 #include <cstdint>
 
+class TExplain;
+class TTable;
+
 // Reads [sign] [count] letter [number] at pos. False when no letter follows (the sign and
 // count are consumed all the same; letter and number keep what they held).
 bool ReadPileRef(TReadPos& pos, char& letter, uint16_t& number, uint16_t& count, int16_t& sign);
 
 // The pile a reference names: only a reference with a number resolves; none otherwise.
 TPile* ResolvePileRef(const TPile& owner, TReadPos& pos, uint16_t& count, int16_t& sign);
+
+// The pile of table that a reference of this letter and number names.
+TPile* ReferencedPile(const TTable& table, char letter, uint16_t number);
 
 // One card test (two characters, or a "(" or "@" form) against card, with previous as the
 // card tested before it (a face-down previous card counts as none).
@@ -26,3 +32,7 @@ bool MatchPosition(const TPile& owner, const TCard* previous, const TCard* card,
 // with startPrevious before the first; pos ends on the next section end.
 bool MatchChain(const TPile& owner, const TCard* startPrevious, const TCard* first, bool upward,
                 TReadPos& pos);
+
+// The explain mode (rules/explain.h): a pattern read at e.At up to its section end, the
+// previous card known (hasPrevious) or not. False when it tells an error.
+bool ExplainPattern(TExplain& e, bool hasPrevious);

@@ -1,6 +1,8 @@
 #include "rules/registry.h"
 
 #include "model/card.h"
+#include "model/table.h"
+#include "rules/explain.h"
 #include "util/text.h"
 
 #include <array>
@@ -8,14 +10,6 @@
 #include <string>
 
 namespace {
-
-struct TRuleEntry {
-    std::string Name;
-    TRuleFunction Fn = nullptr;
-};
-
-TRuleEntry Entries[MaxRuleFunctions];
-int EntryCount = 0;
 
 // The built-in predicates. prev and cur are suit or rank indexes (-1: no previous card).
 
@@ -71,37 +65,45 @@ constexpr TBuiltin Builtins[] = {
 
 } // namespace
 
-bool AddRuleFunction(const char* name, TRuleFunction fn) {
-    if (EntryCount >= MaxRuleFunctions || name == nullptr || name[0] == '\0' || fn == nullptr)
-        return false;
-    int i = EntryCount;
-    // strcmp compares as unsigned bytes; a prefix sorts before the longer name.
-    while (i > 0 && std::strcmp(Entries[i - 1].Name.c_str(), name) > 0) {
-        Entries[i] = std::move(Entries[i - 1]);
-        --i;
+TRuleRegistry::~TRuleRegistry() {
+    // Entries point into the modules: forget them before the code goes.
+    Entries.clear();
+    while (!Modules.empty()) {
+        const HMODULE module = Modules.back();
+        Modules.pop_back();
+        if (module >= HINSTANCE_ERROR) FreeLibrary(module);
     }
-    Entries[i].Name = name;
-    Entries[i].Fn = fn;
-    ++EntryCount;
+}
+
+bool TRuleRegistry::Add(const char* name, TRuleFunction fn) {
+    if (Count() >= MaxRuleFunctions || name == nullptr || name[0] == '\0' || fn == nullptr)
+        return false;
+    // strcmp compares as unsigned bytes; a prefix sorts before the longer name.
+    auto at = Entries.end();
+    while (at != Entries.begin() && std::strcmp((at - 1)->Name.c_str(), name) > 0) --at;
+    Entries.insert(at, TEntry{name, fn});
     return true;
 }
 
-void AddBuiltinRuleFunctions() {
-    for (const TBuiltin& b : Builtins) AddRuleFunction(b.Name, b.Fn);
+void TRuleRegistry::AddBuiltins() {
+    for (const TBuiltin& b : Builtins) Add(b.Name, b.Fn);
 }
 
-void ClearRuleFunctions() {
-    for (int i = 0; i < EntryCount; ++i) Entries[i] = TRuleEntry{};
-    EntryCount = 0;
+bool TRuleRegistry::KeepModule(HMODULE module) {
+    if (ModuleCount() >= MaxRuleModules) return false;
+    Modules.push_back(module);
+    return true;
 }
 
-int RuleFunctionCount() {
-    return EntryCount;
+TRuleFunction TRuleRegistry::Find(const char* name) const {
+    size_t i = 0;
+    while (i < Entries.size() && std::strcmp(Entries[i].Name.c_str(), name) < 0) ++i;
+    return i < Entries.size() && Entries[i].Name == name ? Entries[i].Fn : nullptr;
 }
 
-const char* RuleFunctionName(int index) {
-    if (index < 0 || index >= EntryCount) return nullptr;
-    return Entries[index].Name.c_str();
+const char* TRuleRegistry::Name(int index) const {
+    if (index < 0 || index >= Count()) return nullptr;
+    return Entries[size_t(index)].Name.c_str();
 }
 
 namespace {
@@ -126,7 +128,7 @@ bool ReadCallPart(TReadPos& pos, char stop, char* out, int max) {
 } // namespace
 
 // call -> ["@"] NAME "(" ARGS ")"
-bool CallRuleFunction(TReadPos& pos, int16_t prev, int16_t cur) {
+bool CallRuleFunction(const TRuleRegistry* registry, TReadPos& pos, int16_t prev, int16_t cur) {
     if (pos.Peek() == '@') pos.Skip();
     char name[MaxRuleNameLength + 1];
     char args[MaxRuleArgsLength + 1];
@@ -134,12 +136,51 @@ bool CallRuleFunction(TReadPos& pos, int16_t prev, int16_t cur) {
     if (pos.AtEnd()) return false;
     pos.Skip(); // the "("
     // The arguments are read also after an overlong name, so that pos ends on the ")".
-    if (!ReadCallPart(pos, ')', args, MaxRuleArgsLength) || !nameFits) return false;
+    if (!ReadCallPart(pos, ')', args, MaxRuleArgsLength) || !nameFits || !registry) return false;
+    const TRuleFunction fn = registry->Find(name);
+    return fn && fn(args, prev, cur) != 0;
+}
 
-    int i = 0;
-    while (i < EntryCount && std::strcmp(Entries[i].Name.c_str(), name) < 0) ++i;
-    if (i < EntryCount && Entries[i].Name == name) return Entries[i].Fn(args, prev, cur) != 0;
-    return false;
+bool CallRuleFunction(const TPile& owner, TReadPos& pos, int16_t prev, int16_t cur) {
+    return CallRuleFunction(owner.Table ? owner.Table->Functions : nullptr, pos, prev, cur);
+}
+
+// call -> "@" NAME "(" ARGS ")"
+// Where the engine skips a pattern it has stopped matching, or an alternative that failed,
+// it takes "&", ":" and "|" for the end, also inside a call: a call holds none of them.
+bool ExplainCall(TExplain& e) {
+    const std::string_view text = e.Text;
+    const size_t at = e.At;
+    const size_t open = text.find('(', at + 1);
+    const size_t nameEnd = open == std::string_view::npos ? text.size() : open;
+    for (size_t i = at + 1; i < nameEnd; ++i)
+        if (IsSectionEnd(text[i]))
+            return e.Fail(at, i + 1, "'@' call without '(' before the end of its pattern");
+    if (open == std::string_view::npos) return e.Fail(at, text.size(), "'@' call without '('");
+    std::string name(text.substr(at + 1, open - at - 1));
+    for (char& c : name) c = util::UpperAscii(c);
+    if (name.empty()) return e.Fail(at, open + 1, "'@' call without a name");
+    const size_t close = text.find(')', open + 1);
+    if (close == std::string_view::npos)
+        return e.Fail(at, text.size(), "'@' call not closed by ')'");
+    for (size_t i = open + 1; i < close; ++i)
+        if (IsSectionEnd(text[i]))
+            return e.Fail(at, close + 1,
+                          "'&', ':' or '|' in a call's arguments ends the pattern there");
+    if (name.size() > size_t(MaxRuleNameLength))
+        return e.Fail(at, close + 1,
+                      "rule function name longer than " + util::IntToText(MaxRuleNameLength) +
+                          " characters: the call never holds");
+    if (close - open - 1 > size_t(MaxRuleArgsLength))
+        return e.Fail(at, close + 1,
+                      "call arguments longer than " + util::IntToText(MaxRuleArgsLength) +
+                          " characters: the call never holds");
+    const TRuleRegistry* functions = e.Table.Functions;
+    if (!functions || !functions->Find(name.c_str()))
+        return e.Fail(at, close + 1,
+                      "no rule function " + name + ": neither built in nor named in [FUNCTIONS]");
+    e.At = close + 1;
+    return true;
 }
 
 namespace {

@@ -1,5 +1,5 @@
-// Filling the rule-function registry from the plug-ins named under [FUNCTIONS] of the
-// main definition file, and releasing them at shutdown.
+// Filling a game set's rule-function registry from the plug-ins named under [FUNCTIONS] of
+// its main definition file; the registry releases them when it goes.
 #include "platform/module.h"
 #include "platform/profile.h"
 #include "rules/registry.h"
@@ -8,21 +8,12 @@
 #include <string>
 #include <vector>
 
-namespace {
-
-// The plug-ins in the order of their items; a failed load keeps its place with its
-// failure code.
-HMODULE Modules[MaxRuleModules];
-int ModuleCount = 0;
-
-} // namespace
-
 // item -> module { "," NAME }
-bool LoadRuleFunctions(const std::string& mainFile) {
+bool LoadRuleFunctions(TRuleRegistry& registry, const std::string& mainFile) {
     // A missing plug-in is passed over silently.
     const UINT oldMode = SetErrorMode(SEM_NOOPENFILEERRORBOX);
-    AddBuiltinRuleFunctions();
-    for (int n = 1; ModuleCount < MaxRuleModules; ++n) {
+    registry.AddBuiltins();
+    for (int n = 1; registry.ModuleCount() < MaxRuleModules; ++n) {
         const std::string key = "ITEM" + util::IntToText(n);
         std::string value =
             profile::ReadString("FUNCTIONS", key.c_str(), "", RuleItemCapacity, mainFile);
@@ -32,7 +23,8 @@ bool LoadRuleFunctions(const std::string& mainFile) {
         char* cursor = nullptr;
         const char* file = util::Tokenize(text.data(), ',', &cursor);
         const HMODULE module = LoadLibrary(file);
-        Modules[ModuleCount++] = module;
+        // A failed load keeps its place with its failure code.
+        registry.KeepModule(module);
         if (module < HINSTANCE_ERROR) continue;
         // The names stop at the first one that is empty, not exported or refused.
         for (const char* name = util::Tokenize(nullptr, ',', &cursor); name;
@@ -40,22 +32,9 @@ bool LoadRuleFunctions(const std::string& mainFile) {
             if (name[0] == '\0') break;
             void* address = GetProcAddress(module, name);
             if (address == nullptr) break;
-            if (!AddRuleFunction(name, reinterpret_cast<TRuleFunction>(address))) break;
+            if (!registry.Add(name, reinterpret_cast<TRuleFunction>(address))) break;
         }
     }
     SetErrorMode(oldMode);
     return true;
-}
-
-void FreeRuleFunctions() {
-    // Entries point into the modules: forget them before the code goes.
-    ClearRuleFunctions();
-    while (ModuleCount > 0) {
-        const HMODULE module = Modules[--ModuleCount];
-        if (module >= HINSTANCE_ERROR) FreeLibrary(module);
-    }
-}
-
-int RuleModuleCount() {
-    return ModuleCount;
 }

@@ -1,6 +1,7 @@
 #include "rules/win.h"
 
 #include "model/table.h"
+#include "rules/explain.h"
 #include "rules/moverule.h"
 #include "rules/readpos.h"
 
@@ -47,4 +48,32 @@ bool GameWon(const TTable& table) {
         pos.SkipPast('|');
     }
     return false;
+}
+
+// win         -> alternative { "|" alternative }
+// alternative -> letter { letter } | condition { condition }
+bool ExplainWin(TExplain& e) {
+    for (;;) {
+        const size_t start = e.At;
+        const size_t end = e.AlternativeEnd(start);
+        if (start == end) return e.Fail(start, e.AlternativeEnd(start + 1), "empty alternative");
+        if (e.Peek() == '&') {
+            if (!ExplainConditions(e, false)) return false;
+            if (!e.AtEnd() && e.Peek() != '|')
+                return e.Fail(e.At, end,
+                              e.Peek() == ':' ? "':' has no place in WIN: no card moves"
+                                              : "text after the conditions is never read");
+        } else {
+            for (; e.At < end; ++e.At) {
+                const char c = e.Text[e.At];
+                if (c == '&')
+                    return e.Fail(start, end,
+                                  "an alternative is either pile letters or conditions, not both");
+                if (!IsLetter(c)) return e.Fail(e.At, end, "not a pile letter");
+                if (!e.HasLetter(c)) return e.Fail(e.At, e.At + 1, "no pile has this letter");
+            }
+        }
+        if (e.AtEnd()) return true;
+        ++e.At;
+    }
 }

@@ -10,3 +10,7 @@
 class TTable;
 
 bool GameWon(const TTable& table);
+
+// The explain mode (rules/explain.h): a WIN text read whole. False when it tells an error.
+class TExplain;
+bool ExplainWin(TExplain& e);

@@ -8,9 +8,8 @@
 
 #include <unordered_set>
 
-TSearchGame::TSearchGame(TTable& table) : Table(table), Keys(MakeKeyPlan(table)) {
-    for (TPile* p = table.Piles; p; p = p->Next) Piles.insert(Piles.begin(), p);
-}
+TSearchGame::TSearchGame(TTable& table)
+    : Table(table), Piles(table.KeyOrder()), Keys(MakeKeyPlan(table)) {}
 
 namespace {
 

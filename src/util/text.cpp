@@ -53,6 +53,11 @@ int32_t TextToInt(const char* text) {
     return int32_t(negative ? 0u - value : value);
 }
 
+std::string UpperAscii(std::string text) {
+    for (char& c : text) c = UpperAscii(c);
+    return text;
+}
+
 bool EqualNoCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size()) return false;
     for (size_t i = 0; i < a.size(); ++i)

@@ -39,4 +39,7 @@ inline char UpperAscii(char c) {
 // Compares without regard to the case of a-z.
 bool EqualNoCase(const std::string& a, const std::string& b);
 
+// The text with a-z upper-cased, every other byte as it is.
+std::string UpperAscii(std::string text);
+
 } // namespace util

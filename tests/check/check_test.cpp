@@ -2,15 +2,25 @@
 // planted fault on a known line and must give exactly the expected line; clean files give
 // nothing; the bundled games are clean.
 #include "check.h"
-#include "inifile.h"
-#include "rules.h"
 
+#include "model/notation.h"
+#include "model/pilefields.h"
+#include "model/table.h"
+#include "platform/module.h"
 #include "platform/profile.h"
+#include "rules/actions.h"
+#include "rules/explain.h"
+#include "rules/moverule.h"
+#include "rules/registry.h"
 #include "support/fixtures.h"
+#include "util/text.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -453,7 +463,7 @@ TEST(CheckFile, MenuLimits) {
                               "are not shown\n");
 }
 
-// The scan gives each key the line the profile service reads its value from.
+// The lines the checker names are those the profile service reads each value from.
 TEST(CheckScan, AgreesWithTheProfileServiceAboutEveryValue) {
     const std::string text = "a=before any section\n"
                              "[One]\n"
@@ -471,11 +481,11 @@ TEST(CheckScan, AgreesWithTheProfileServiceAboutEveryValue) {
                              "Last=ends with CR\r";
     TempDir dir;
     const std::string file = dir.Write("scan.INI", text);
-    check::TIniScan scan;
-    ASSERT_TRUE(scan.Read(file));
-    ASSERT_EQ(scan.Sections().size(), 3u);
+    profile::TFileLines scan;
+    ASSERT_TRUE(profile::ReadLines(file, scan));
+    ASSERT_EQ(scan.Sections.size(), 3u);
     profile::FlushCache();
-    for (const check::TSectionLines& section : scan.Sections()) {
+    for (const profile::TSectionLines& section : scan.Sections) {
         const std::vector<std::string> keys = profile::ReadKeys(section.Name.c_str(), 4096, file);
         ASSERT_EQ(keys.size(), section.Keys.size()) << section.Name;
         for (size_t i = 0; i < keys.size(); ++i) {
@@ -484,15 +494,20 @@ TEST(CheckScan, AgreesWithTheProfileServiceAboutEveryValue) {
                       section.Keys[i].Value);
         }
     }
-    EXPECT_EQ(scan.KeyLine("one", "KEY"), 3);
-    EXPECT_EQ(scan.KeyLine("TWO", "x"), 9);
-    EXPECT_EQ(scan.KeyLine("three", "last"), 14);
-    EXPECT_EQ(scan.KeyLine("One", "Other"), 0) << "a repeated section's keys are not read";
+    auto keyLine = [&](const char* section, const char* key) {
+        const profile::TSectionLines* s = scan.Section(section);
+        const profile::TKeyLine* k = s ? s->Key(key) : nullptr;
+        return k ? k->Line : 0;
+    };
+    EXPECT_EQ(keyLine("one", "KEY"), 3);
+    EXPECT_EQ(keyLine("TWO", "x"), 9);
+    EXPECT_EQ(keyLine("three", "last"), 14);
+    EXPECT_EQ(keyLine("One", "Other"), 0) << "a repeated section's keys are not read";
     EXPECT_EQ(profile::ReadString("One", "Other", "?", 80, file), "?");
 
-    using K = check::TIgnoredLine;
+    using K = profile::TPassedLine;
     std::vector<std::pair<int, int>> ignored;
-    for (const K& line : scan.Ignored()) ignored.push_back({line.Kind, line.Line});
+    for (const K& line : scan.Passed) ignored.push_back({line.Kind, line.Line});
     const std::vector<std::pair<int, int>> expected = {
         {K::OutsideSection, 1}, {K::RepeatedKey, 4},      {K::NotAKey, 5},
         {K::EmptyName, 6},      {K::RepeatedSection, 10},
@@ -502,23 +517,218 @@ TEST(CheckScan, AgreesWithTheProfileServiceAboutEveryValue) {
 
 // Whatever a rule text holds, the reader ends, and tells at most one error.
 TEST(CheckRules, AnyTextReadsToAnEndWithAtMostOneError) {
-    check::TGameNames names;
-    names.Piles = {{'T', 2, "T2"}, {'T', 1, "T1"}, {'F', 1, "F1"}};
-    names.Functions = {"SUM", "MATCH", "AFTER", "NEXT"};
+    TRuleRegistry functions;
+    functions.AddBuiltins();
+    TTable table;
+    table.Functions = &functions;
+    for (const char* key : {"T1", "T2", "F1"}) {
+        std::string value = "0.0";
+        table.AddPile(TPile::Create(&table, key, value.data()));
+    }
     const std::string alphabet = "XxYHhSsCcDdAaKkQqJjTt0123456789RrNnUuOo!.:|&=[]()@<>*+-FT ";
     std::mt19937 random(7);
     for (int n = 0; n < 20000; ++n) {
         std::string text(random() % 24, ' ');
         for (char& c : text) c = alphabet[random() % alphabet.size()];
-        for (check::TTextKind kind :
-             {check::TTextKind::DropRule, check::TTextKind::TakeRule, check::TTextKind::MoveActions,
-              check::TTextKind::ClickActions, check::TTextKind::Win}) {
+        for (TRuleText kind : {TRuleText::DropRule, TRuleText::TakeRule, TRuleText::MoveActions,
+                               TRuleText::ClickActions, TRuleText::Win}) {
             int errors = 0;
-            for (const check::TTextProblem& p : check::ReadRuleText(kind, text, names))
-                errors += p.Severity == check::TSeverity::Error;
+            for (const TTextNote& note : ExplainRuleText(kind, text.c_str(), table))
+                errors += note.Error;
             ASSERT_LE(errors, 1) << text;
         }
     }
+}
+
+// ---- The checker and the engine agree ----
+
+// What the engine's readers say, asked directly, about every text of the games of a main
+// definition file as the engine loads them, as the checker writes a problem without its
+// file and line: "error: DropRule: REASON near 'TEXT'". Sections read for what they are
+// (the reserved ones and the submenus) are no games.
+struct TEngineSays {
+    std::multiset<std::string> Lines;
+    // The rule texts whose first error says that an alternative never holds, with the
+    // pile they belong to.
+    std::vector<std::pair<const TPile*, std::string>> NeverHold;
+};
+
+std::string Shown(std::string_view text, const TTextNote& note) {
+    const size_t to = std::min(note.End, text.size());
+    if (note.Begin >= text.size()) return " at the end of the text";
+    std::string_view part = text.substr(note.Begin, std::max(to, note.Begin + 1) - note.Begin);
+    std::string near(part.substr(0, 24));
+    if (part.size() > 24) near += "...";
+    return " near '" + near + "'";
+}
+
+void Say(TEngineSays& says, const std::string& field, std::string_view text,
+         const TTextNotes& notes) {
+    for (const TTextNote& note : notes)
+        says.Lines.insert(std::string(note.Error ? "error: " : "warning: ") + field + ": " +
+                          note.Reason + Shown(text, note));
+}
+
+bool NeverHolds(const TTextNote& note) {
+    static const std::set<std::string> reasons = {
+        "alternative without ':' never holds", "empty alternative never holds",
+        "condition without '=' never holds", "'&' without a pile: the condition never holds"};
+    return note.Error && reasons.count(note.Reason);
+}
+
+void AskTheEngine(const std::string& file, const TRuleRegistry& functions,
+                  std::vector<std::unique_ptr<TTable>>& tables, TEngineSays& says) {
+    std::set<std::string> notGames = {"SETUP", "GAMES", "CARDS", "FUNCTIONS"};
+    for (const std::string& section : profile::ReadSections(file))
+        for (const std::string& key : profile::ReadKeys(section.c_str(), 4096, file)) {
+            const std::string item =
+                profile::ReadString(section.c_str(), key.c_str(), "", 80, file);
+            if (util::UpperAscii(key).starts_with("ITEM") && item.size() > 2 &&
+                util::UpperAscii(item[0]) == 'S' && item[1] == ',') {
+                std::string label = item.substr(2);
+                if (size_t amp = label.find('&'); amp != std::string::npos) label.erase(amp, 1);
+                notGames.insert(util::UpperAscii(label));
+            }
+        }
+    for (const std::string& section : profile::ReadSections(file)) {
+        if (notGames.count(util::UpperAscii(section))) continue;
+        auto table = std::make_unique<TTable>();
+        table->Functions = &functions;
+        table->SetCardSize(71, 96);
+        if (!table->LoadGame(file, section.c_str())) continue;
+        const TTable& t = *table;
+        if (!t.WinRule.empty())
+            Say(says, "WIN", t.WinRule, ExplainRuleText(TRuleText::Win, t.WinRule.c_str(), t));
+        for (const TPile* pile : t.KeyOrder()) {
+            TTextNotes notes;
+            ReadLayoutSpec(pile->LayoutSpec.c_str(), &notes, TurnsOver(pile->ClickActions.c_str()));
+            Say(says, "LayoutSpec", pile->LayoutSpec, notes);
+            notes.clear();
+            TDealReader deal(pile->DealSpec.c_str(), &notes);
+            for (TDealItem item; deal.Next(item);) {
+            }
+            Say(says, "DealSpec", pile->DealSpec, notes);
+            const std::pair<TRuleText, const std::string*> texts[] = {
+                {TRuleText::DropRule, &pile->DropRule},
+                {TRuleText::TakeRule, &pile->TakeRule},
+                {TRuleText::MoveActions, &pile->MoveActions},
+                {TRuleText::ClickActions, &pile->ClickActions}};
+            for (const auto& [kind, text] : texts) {
+                if (text->empty()) continue;
+                notes = ExplainRuleText(kind, text->c_str(), t);
+                Say(says, RuleTextName(kind), *text, notes);
+                const bool moveRule = kind == TRuleText::DropRule || kind == TRuleText::TakeRule;
+                if (moveRule && std::any_of(notes.begin(), notes.end(), NeverHolds) &&
+                    text->find('|') == std::string::npos)
+                    says.NeverHold.push_back({pile, *text});
+            }
+        }
+        tables.push_back(std::move(table));
+    }
+}
+
+// The checker's lines about the texts of file's piles and WIN, without file and line:
+// what its readers told. The deal as a whole, which no reader of one text can see, is the
+// checker's own; of the DealSpec lines only those the engine gives are compared.
+std::multiset<std::string> CheckerSays(const std::string& out, const std::string& file,
+                                       const TEngineSays& engine) {
+    std::multiset<std::string> lines;
+    std::istringstream in(out);
+    for (std::string line; std::getline(in, line);) {
+        if (!line.starts_with(file + ":")) continue;
+        const size_t level = line.find(": ", file.size() + 1);
+        const std::string said = line.substr(level + 2);
+        const size_t space = said.find(' ');
+        const size_t field = said.find(": ", space + 1);
+        const std::string name =
+            field == std::string::npos ? "" : said.substr(space + 1, field - space - 1);
+        static const std::set<std::string> fields = {
+            "DropRule", "TakeRule", "MoveActions", "ClickActions", "WIN", "LayoutSpec", "DealSpec"};
+        if (!fields.count(name)) continue;
+        if (name == "DealSpec" && !engine.Lines.count(said)) continue;
+        lines.insert(said);
+    }
+    return lines;
+}
+
+// One main definition file: the checker's report on its texts and the engine's own word
+// on each of them are the same, refusal for refusal, place for place. Where the engine
+// says that a rule's alternative never holds, playing it, the rule indeed never lets a
+// card move.
+// The number of the lines compared and of the rules played is returned.
+size_t ExpectAgreement(const std::string& file, const std::string& programDir,
+                       const std::string& name, size_t* played = nullptr) {
+    check::TCheckOptions options;
+    options.ProgramDir = programDir;
+    std::ostringstream out;
+    check::CheckDefinitionFiles({file}, options, out);
+
+    std::error_code error;
+    SetProgramDirectory(std::filesystem::absolute(programDir.empty()
+                                                      ? std::filesystem::path(file).parent_path()
+                                                      : std::filesystem::path(programDir),
+                                                  error)
+                            .string());
+    TRuleRegistry functions;
+    LoadRuleFunctions(functions, file);
+    std::vector<std::unique_ptr<TTable>> tables;
+    TEngineSays engine;
+    AskTheEngine(file, functions, tables, engine);
+    EXPECT_EQ(CheckerSays(out.str(), file, engine), engine.Lines) << name << "\n" << out.str();
+
+    // Each card alone, and on a card of one rank more, moving from every pile onto no card
+    // and onto each card.
+    std::vector<TCard> cards(3 * CardsPerDeck);
+    for (int16_t code = 1; code <= CardsPerDeck; ++code) {
+        TCard& moving = cards[size_t(code - 1)];
+        TCard& below = cards[size_t(CardsPerDeck + code - 1)];
+        moving.Code = cards[size_t(2 * CardsPerDeck + code - 1)].Code = code;
+        below.Code = int16_t(code % 13 == 0 ? code : code + 1);
+        below.Above = &moving;
+    }
+    for (auto& [pile, rule] : engine.NeverHold)
+        for (int m = 0; m < 2 * CardsPerDeck; ++m)
+            for (int r = -1; r < CardsPerDeck; ++r) {
+                const TCard* reference = r < 0 ? nullptr : &cards[size_t(2 * CardsPerDeck + r)];
+                for (const TPile* source : pile->Table->KeyOrder())
+                    if (CheckMoveRule(*pile, rule.c_str(), source, &cards[size_t(m)], reference)) {
+                        ADD_FAILURE() << name << ": " << rule << " holds for "
+                                      << CardText(cards[size_t(m)].Code);
+                        return engine.Lines.size();
+                    }
+            }
+    if (played) *played += engine.NeverHold.size();
+    return engine.Lines.size();
+}
+
+TEST(CheckAgreesWithTheEngine, OnEveryTextOfTheCheckersTables) {
+    size_t told = 0, played = 0;
+    for (const TCase& c : GameCases) {
+        TempDir dir;
+        told += ExpectAgreement(dir.Write("t.INI", Game(c.Line)), "", c.Line, &played);
+    }
+    for (const std::vector<TFileCase>* cases : {&FileCases(), &CleanCases()})
+        for (const TFileCase& c : *cases) {
+            TempDir dir;
+            for (const auto& [name, text] : c.Files) dir.Write(name, text);
+            told += ExpectAgreement(dir.Path() + c.Files.front().first, "", c.Name, &played);
+        }
+    EXPECT_GT(told, 60u) << "the tables' faults were compared";
+    EXPECT_GE(played, 4u) << "rules that never hold were played";
+}
+
+TEST(CheckAgreesWithTheEngine, OnEveryBundledFile) {
+    int files = 0;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(std::string(DAVAV_SOURCE_DIR) + "/games")) {
+        if (entry.path().extension() != ".INI") continue;
+        EXPECT_EQ(
+            ExpectAgreement(entry.path().string(), ProgramDir, entry.path().filename().string()),
+            0u)
+            << "the bundled files read as written";
+        ++files;
+    }
+    EXPECT_GT(files, 1);
 }
 
 } // namespace

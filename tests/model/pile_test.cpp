@@ -106,8 +106,7 @@ TEST(FindPile, LaterKeyFirstExactLetterAnyNumber) {
 
     TTestTable t({"A1=0R0", "a1=1R0", "B2=2R0", "A01=3R0"});
     const TTable& table = t.T;
-    std::vector<TPile*> piles; // in key order
-    for (TPile* p = table.Piles; p; p = p->Next) piles.insert(piles.begin(), p);
+    const std::vector<TPile*>& piles = table.KeyOrder();
     ASSERT_EQ(piles.size(), 4u);
     struct Case {
         char letter;
@@ -245,9 +244,7 @@ TEST(TableLifecycle, LongListsGoWithoutDeepRecursion) {
     auto* t = new TTestTable({"A1=0R0"});
     for (int i = 1; i < 200000; ++i) {
         std::string value = "0R0";
-        TPile* pile = TPile::Create(&t->T, "A1", value.data());
-        pile->Next = t->T.Piles;
-        t->T.Piles = pile;
+        t->T.AddPile(TPile::Create(&t->T, "A1", value.data()));
     }
     std::string cards;
     for (int i = 0; i < MaxDeckSlots; ++i) cards += CardText(int16_t(i % 52 + 1)) + " ";

@@ -76,13 +76,13 @@ class LibraryGame : public ::testing::TestWithParam<TLibraryGame> {
   protected:
     // The rule functions the games call, as the program enters them at start-up.
     void SetUp() override {
-        LoadRuleFunctions(testing_support::BundledFile());
+        LoadRuleFunctions(functions, testing_support::BundledFile());
+        table.Functions = &functions;
         table.SetCardSize(71, 96);
         ASSERT_TRUE(table.LoadGame(GetParam().File, GetParam().Name.c_str()))
             << GetParam().Name << " in " << GetParam().File;
         piles = KeyOrder(table);
     }
-    void TearDown() override { FreeRuleFunctions(); }
 
     void Deal(int seed) {
         table.Random.Seed(uint64_t(seed));
@@ -90,6 +90,7 @@ class LibraryGame : public ::testing::TestWithParam<TLibraryGame> {
         table.DealGame();
     }
 
+    TRuleRegistry functions;
     TTable table;
     std::vector<TPile*> piles;
 };
@@ -147,6 +148,7 @@ TEST_P(LibraryGame, SavedPositionAndKeptDealComeBackExactly) {
         EXPECT_EQ(table.Journal.size(), journal);
 
         TTable resumed;
+        resumed.Functions = &functions;
         resumed.SetCardSize(71, 96);
         ASSERT_TRUE(resumed.LoadGame(GetParam().File, GetParam().Name.c_str()));
         resumed.ShuffleDeal(seed + 1000);

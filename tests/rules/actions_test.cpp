@@ -17,6 +17,74 @@ namespace {
 using testing_support::ExpectConsistent;
 using testing_support::TTestTable;
 
+// The rules' reading alone: the steps a text gives, in order, when each step did what the
+// row says ('1' something, '0' nothing), without a card being moved.
+TEST(ActionReader, ReadsStepsAlternativeByAlternative) {
+    struct Row {
+        const char* text; // of A1, which holds AH; S1 is empty
+        const char* did;  // the answer to each step in turn
+        bool turns;       // read as ClickActions, A1 with R1
+        const char* steps;
+        bool done, countsTurn;
+    } rows[] = {
+        {":<S1>-2W1^+A1*T1", "1111", false, "<S1 1 0 >W1 2 -1 ^A1 1 1 *T1", true, false},
+        {":>W1*T1", "11", false, ">W1 1 0 >T1 1 0", true, false},   // "*" begins a reference
+        {":<+3S1T1", "11", false, "<S1 3 1 <T1 1 0", true, false},  // count and sign per pile
+        {":<S1|:<T1", "01", false, "<S1 1 0 <T1 1 0", true, false}, // nothing done: go on
+        {":<S1|:<T1", "1", false, "<S1 1 0", true, false},
+        {":<S1|:<T1", "00", false, "<S1 1 0 <T1 1 0", false, false},
+        {":<Q1S1|:*Z1^Q1", "", false, "", false, false}, // no such piles: no step
+        {":<S1 T1", "1", false, "<S1 1 0", true, false}, // the blank ends the text read
+        {"XX|:<S1", "", false, "", true, false},         // matched without ":"
+        {"!:<S1|XX&S1=!:>S1", "1", false, ">S1 1 0", true, false},
+        {":[W1]<S1|:<T1", "1", false, "<T1 1 0", true, false}, // no other pile
+        {"XX:<S1", "1", true, "<S1 1 0", true, false},         // no turn-over
+        {"!:<S1|XX:<T1", "1", true, "<T1 1 0", true, false},
+    };
+    for (const Row& row : rows) {
+        TTestTable g({row.turns ? "A1=0.0R1" : "A1=0.0", "S1=10.0", "T1=20.0", "W1=30.0"});
+        g.Lay("A1", "AH");
+        TActionReader reader(*g.P("A1"), row.text, nullptr, row.turns);
+        std::string steps;
+        TActionStep step;
+        for (const char* did = row.did; reader.Next(step); ++did) {
+            const char kinds[] = "<>*^";
+            steps += std::string(steps.empty() ? "" : " ") + kinds[int(step.Kind)] +
+                     PileName(*step.Pile);
+            if (step.Kind != TActionKind::Shuffle)
+                steps += " " + std::to_string(step.Count) + " " + std::to_string(step.Sign);
+            ASSERT_NE(*did, '\0') << row.text << ": more steps than answers";
+            reader.Carried(*did == '1');
+        }
+        EXPECT_EQ(steps, row.steps) << row.text;
+        EXPECT_EQ(reader.Done(), row.done) << row.text;
+        EXPECT_EQ(reader.CountsTurn(), row.countsTurn) << row.text;
+    }
+}
+
+// A turn-over under option R is told to be counted once it did something; used up, it is
+// passed over.
+TEST(ActionReader, CountsATurnOverAgainstTheLimit) {
+    TTestTable g({"S1=0.0R1", "W1=10.0"});
+    TPile& stock = *g.P("S1");
+    for (const bool did : {false, true}) {
+        TActionReader reader(stock, "!:<W1", nullptr, true);
+        TActionStep step;
+        ASSERT_TRUE(reader.Next(step));
+        reader.Carried(did);
+        EXPECT_FALSE(reader.Next(step));
+        EXPECT_EQ(reader.CountsTurn(), did);
+    }
+    stock.Turns = 1;
+    TActionReader usedUp(stock, "!:<W1", nullptr, true);
+    TActionStep step;
+    EXPECT_FALSE(usedUp.Next(step));
+    EXPECT_FALSE(usedUp.Done());
+    // Read as MoveActions the same text knows no limit.
+    TActionReader moveActions(stock, "!:<W1", nullptr, false);
+    EXPECT_TRUE(moveActions.Next(step));
+}
+
 TEST(RunActions, ReadsAndRunsTheText) {
     struct Row {
         const char* text; // run on A1; nullptr: absent
@@ -60,7 +128,7 @@ TEST(RunActions, ReadsAndRunsTheText) {
         g.Lay("S1", "2S 3S");
         g.Lay("T1", "5C");
         const char* name = row.text ? row.text : "(absent)";
-        EXPECT_EQ(RunActions(*g.P("A1"), row.text, nullptr, MoveCards), row.result) << name;
+        EXPECT_EQ(RunActions(*g.P("A1"), row.text, nullptr), row.result) << name;
         EXPECT_EQ(g.Dump(), row.after) << name;
         ExpectConsistent(g.T);
     }
@@ -95,7 +163,7 @@ TEST(RunActions, TurnsATopCardInPlace) {
         TTestTable g({"A1=0.0,,,,:>W1", "B1=10.0", "W1=20.0", "T1=30.0"});
         g.Lay("A1", row.a1);
         g.T.BeginUndoGroup(true);
-        EXPECT_EQ(RunActions(*g.P("B1"), row.text, nullptr, MoveCards), row.result) << row.text;
+        EXPECT_EQ(RunActions(*g.P("B1"), row.text, nullptr), row.result) << row.text;
         EXPECT_EQ(g.Cards("A1"), row.a1After) << row.text;
         EXPECT_EQ(g.Cards("W1"), "") << row.text;
         EXPECT_EQ(std::count_if(g.T.Journal.begin(), g.T.Journal.end(),
@@ -143,7 +211,7 @@ TEST(RunClickActions, TurnsOverUpToTheLimit) {
         std::string results;
         for (size_t i = 0; row.results[i]; ++i) {
             g.T.BeginUndoGroup(true);
-            results += RunClickActions(*g.P("S1"), MoveCards) ? '1' : '0';
+            results += RunClickActions(*g.P("S1")) ? '1' : '0';
         }
         EXPECT_EQ(results, row.results);
         EXPECT_EQ(g.P("S1")->Turns, row.turns);
@@ -157,7 +225,7 @@ TEST(RunClickActions, ATurnIsJournaledAndADealGivesTheTurnsBack) {
     g.Lay("W1", "2H AH");
     TPile& stock = *g.P("S1");
     g.T.BeginUndoGroup(true);
-    ASSERT_TRUE(RunClickActions(stock, MoveCards));
+    ASSERT_TRUE(RunClickActions(stock));
     // Two moves and the turn, one group.
     ASSERT_EQ(g.T.Journal.size(), 3u);
     EXPECT_TRUE(g.T.Journal[0].GroupStart);
@@ -167,7 +235,7 @@ TEST(RunClickActions, ATurnIsJournaledAndADealGivesTheTurnsBack) {
     // RunActions, as for MoveActions, counts no turn and knows no limit.
     stock.Detach(stock.Top->ChainBottom());
     g.Lay("W1", "3H");
-    EXPECT_TRUE(RunActions(stock, stock.ClickActions.c_str(), nullptr, MoveCards));
+    EXPECT_TRUE(RunActions(stock, stock.ClickActions.c_str(), nullptr));
     EXPECT_EQ(stock.Turns, 1);
     g.T.DealGame();
     EXPECT_EQ(stock.Turns, 0);
@@ -176,9 +244,9 @@ TEST(RunClickActions, ATurnIsJournaledAndADealGivesTheTurnsBack) {
 TEST(RunActions, SourceListNamesTheOtherPile) {
     TTestTable g({"A1=0.0", "S1=10.0", "T1=20.0"});
     g.Lay("T1", "5C 6C");
-    EXPECT_FALSE(RunActions(*g.P("A1"), ":[S1]<T1", g.P("T1"), MoveCards));
-    EXPECT_TRUE(RunActions(*g.P("A1"), ":[T1]<T1", g.P("T1"), MoveCards));
-    EXPECT_TRUE(RunActions(*g.P("A1"), ":[S1T]<T1", g.P("T1"), MoveCards));
+    EXPECT_FALSE(RunActions(*g.P("A1"), ":[S1]<T1", g.P("T1")));
+    EXPECT_TRUE(RunActions(*g.P("A1"), ":[T1]<T1", g.P("T1")));
+    EXPECT_TRUE(RunActions(*g.P("A1"), ":[S1T]<T1", g.P("T1")));
     EXPECT_EQ(g.Cards("A1"), "6C 5C");
 }
 
@@ -192,7 +260,7 @@ TEST(RunActions, ShuffleIsJournaledAndUndoneWithTheMoveBeforeIt) {
     ASSERT_EQ(g.T.Journal.size(), 1u);
     g.T.Random.Seed(3);
     const util::TRandom dice = g.T.Random;
-    EXPECT_TRUE(RunActions(*g.P("S1"), ":*S1", nullptr, MoveCards));
+    EXPECT_TRUE(RunActions(*g.P("S1"), ":*S1", nullptr));
     ASSERT_EQ(g.T.Journal.size(), 2u);
     EXPECT_TRUE(g.T.Journal.back().Shuffle);
     EXPECT_NE(g.T.Random, dice);
@@ -285,11 +353,11 @@ TEST(RunawayBounds, MovesPerRun) {
         g.Lay("A1", "AH");
         std::string text = ":";
         for (int i = 0; i < row.moves; ++i) text += i % 2 == 0 ? ">B1" : "<B1";
-        EXPECT_TRUE(RunActions(*g.P("A1"), text.c_str(), nullptr, MoveCards));
+        EXPECT_TRUE(RunActions(*g.P("A1"), text.c_str(), nullptr));
         EXPECT_EQ(g.Cards("A1"), row.a1) << row.moves;
         EXPECT_EQ(g.T.Journal.size(), size_t(row.journal)) << row.moves;
         // The budget belongs to one outermost run: the next run starts afresh.
-        EXPECT_TRUE(RunActions(*g.P("A1"), ":<B1>B1", nullptr, MoveCards));
+        EXPECT_TRUE(RunActions(*g.P("A1"), ":<B1>B1", nullptr));
         ExpectConsistent(g.T);
     }
 }
@@ -301,7 +369,7 @@ TEST(RunawayBounds, BudgetStopsInsideOneMultiCardMove) {
     std::string text = ":";
     for (int i = 0; i < MaxActionMoves - 2; ++i) text += i % 2 == 0 ? ">B1" : "<B1";
     text += ">3B1";
-    EXPECT_TRUE(RunActions(*g.P("A1"), text.c_str(), nullptr, MoveCards));
+    EXPECT_TRUE(RunActions(*g.P("A1"), text.c_str(), nullptr));
     EXPECT_EQ(g.Cards("A1"), "AH");
     EXPECT_EQ(g.Cards("B1"), "3H 2H");
     EXPECT_EQ(g.T.ActionMoves, MaxActionMoves);

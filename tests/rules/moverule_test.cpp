@@ -18,7 +18,8 @@ namespace {
 class MoveRuleTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AddBuiltinRuleFunctions();
+        functions.AddBuiltins();
+        t.T.Functions = &functions;
         t.Lay("P1", "-9C 6D 5S");
         t.Lay("S1", "KH");
         t.Lay("S2", "QD JC");
@@ -27,7 +28,6 @@ class MoveRuleTest : public ::testing::Test {
         t.Lay("V1", "AS");
         t.Lay("D1", "-2C");
     }
-    void TearDown() override { ClearRuleFunctions(); }
 
     // A drop of a detached chain ("4H 3C", bottom first) onto owner, from source.
     bool Drop(const char* rule, const char* owner, const char* source, const char* chain) {
@@ -44,6 +44,7 @@ class MoveRuleTest : public ::testing::Test {
         return CheckMoveRule(*pile, rule, nullptr, moving, moving->Below);
     }
 
+    TRuleRegistry functions;
     TTestTable t{{"P1=0.0", "E1=10.0", "S1=20.0", "S2=30.0", "W1=40.0", "T1=50.0", "T2=60.0",
                   "U1=0.20", "U2=10.20", "V1=20.20", "Z1=30.20", "V2=40.20", "D1=50.20"}};
 };

@@ -15,10 +15,10 @@ namespace {
 class PatternTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        AddBuiltinRuleFunctions();
+        functions.AddBuiltins();
+        t.T.Functions = &functions;
         owner = t.Lay("F1", "7H QS");
     }
-    void TearDown() override { ClearRuleFunctions(); }
 
     // Walks cards (given in walk order) upward from a detached chain, or downward from
     // the top of one built the other way round.
@@ -36,6 +36,7 @@ class PatternTest : public ::testing::Test {
         return match;
     }
 
+    TRuleRegistry functions;
     TTestTable t{{"F1=0.0", "E1=10.0"}};
     TPile* owner = nullptr;
 };

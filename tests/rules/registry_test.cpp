@@ -1,4 +1,5 @@
 #include "rules/registry.h"
+#include "support/table_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -6,6 +7,8 @@
 #include <vector>
 
 namespace {
+
+using testing_support::TTestTable;
 
 uint8_t Yes(const char*, int16_t, int16_t) {
     return 1;
@@ -29,31 +32,30 @@ uint8_t Record(const char* args, int16_t prev, int16_t cur) {
 
 class RegistryTest : public ::testing::Test {
   protected:
-    void SetUp() override { ClearRuleFunctions(); }
-    void TearDown() override { ClearRuleFunctions(); }
-
-    static bool Call(const std::string& text, int16_t prev, int16_t cur, long* end = nullptr) {
+    bool Call(const std::string& text, int16_t prev, int16_t cur, long* end = nullptr) const {
         TReadPos pos(text.c_str());
-        const bool answer = CallRuleFunction(pos, prev, cur);
+        const bool answer = CallRuleFunction(&functions, pos, prev, cur);
         if (end) *end = long(pos.At - text.c_str());
         return answer;
     }
 
-    static std::vector<std::string> Names() {
+    std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (int i = 0; i < RuleFunctionCount(); ++i) names.push_back(RuleFunctionName(i));
+        for (int i = 0; i < functions.Count(); ++i) names.push_back(functions.Name(i));
         return names;
     }
+
+    TRuleRegistry functions;
 };
 
 TEST_F(RegistryTest, KeepsNamesInByteOrderAndTheFirstOfEqualNamesAnswers) {
-    ASSERT_TRUE(AddRuleFunction("B", Yes));
-    ASSERT_TRUE(AddRuleFunction("AB", Yes));
-    ASSERT_TRUE(AddRuleFunction("A", No));
-    ASSERT_TRUE(AddRuleFunction("A", Yes)); // after the first "A"
-    ASSERT_TRUE(AddRuleFunction("Z_", Yes));
-    ASSERT_TRUE(AddRuleFunction("Za", Yes));   // 'a' sorts after '_' and 'Z'
-    ASSERT_TRUE(AddRuleFunction("\xE9", Yes)); // bytes above 127 sort last
+    ASSERT_TRUE(functions.Add("B", Yes));
+    ASSERT_TRUE(functions.Add("AB", Yes));
+    ASSERT_TRUE(functions.Add("A", No));
+    ASSERT_TRUE(functions.Add("A", Yes)); // after the first "A"
+    ASSERT_TRUE(functions.Add("Z_", Yes));
+    ASSERT_TRUE(functions.Add("Za", Yes));   // 'a' sorts after '_' and 'Z'
+    ASSERT_TRUE(functions.Add("\xE9", Yes)); // bytes above 127 sort last
     EXPECT_EQ(Names(), (std::vector<std::string>{"A", "A", "AB", "B", "Z_", "Za", "\xE9"}));
     EXPECT_FALSE(Call("@A()", 0, 0));
     EXPECT_TRUE(Call("@AB()", 0, 0));
@@ -61,26 +63,26 @@ TEST_F(RegistryTest, KeepsNamesInByteOrderAndTheFirstOfEqualNamesAnswers) {
     EXPECT_FALSE(Call("@()", 0, 0));
 
     // A later function of a built-in's name cannot replace it.
-    AddBuiltinRuleFunctions();
-    ASSERT_TRUE(AddRuleFunction("SUM", Yes));
+    functions.AddBuiltins();
+    ASSERT_TRUE(functions.Add("SUM", Yes));
     EXPECT_FALSE(Call("@SUM(99)", 0, 0));
 }
 
 TEST_F(RegistryTest, RefusesPastItsLimitAndWithoutNameOrFunction) {
-    EXPECT_FALSE(AddRuleFunction(nullptr, Yes));
-    EXPECT_FALSE(AddRuleFunction("", Yes));
-    EXPECT_FALSE(AddRuleFunction("F", nullptr));
+    EXPECT_FALSE(functions.Add(nullptr, Yes));
+    EXPECT_FALSE(functions.Add("", Yes));
+    EXPECT_FALSE(functions.Add("F", nullptr));
     for (int i = 0; i < MaxRuleFunctions; ++i)
-        ASSERT_TRUE(AddRuleFunction(("F" + std::to_string(i)).c_str(), Yes)) << i;
-    EXPECT_FALSE(AddRuleFunction("G", Yes));
-    EXPECT_EQ(RuleFunctionCount(), MaxRuleFunctions);
+        ASSERT_TRUE(functions.Add(("F" + std::to_string(i)).c_str(), Yes)) << i;
+    EXPECT_FALSE(functions.Add("G", Yes));
+    EXPECT_EQ(functions.Count(), MaxRuleFunctions);
     EXPECT_TRUE(Call("@F99()", 0, 0));
     EXPECT_FALSE(Call("@G()", 0, 0));
 }
 
 TEST_F(RegistryTest, CallsWithUpperCasedNameAndArguments) {
-    AddRuleFunction("REC", Record);
-    AddRuleFunction("Fancy", Yes); // entered, but no call can reach it
+    functions.Add("REC", Record);
+    functions.Add("Fancy", Yes); // entered, but no call can reach it
     long end = 0;
     EXPECT_TRUE(Call("@rec(a1,xz-{)X", -1, 12, &end));
     EXPECT_EQ(LastArgs, "A1,XZ-{");
@@ -93,16 +95,16 @@ TEST_F(RegistryTest, CallsWithUpperCasedNameAndArguments) {
     EXPECT_FALSE(Call("@Fancy()", 0, 0));
     EXPECT_FALSE(Call("@FANCY()", 0, 0));
 
-    AddRuleFunction("HIGH", HighBitOnly);
+    functions.Add("HIGH", HighBitOnly);
     EXPECT_TRUE(Call("@HIGH(y)", 0, 0));
     EXPECT_FALSE(Call("@HIGH(n)", 0, 0));
 }
 
 TEST_F(RegistryTest, CallsCutShortOrTooLongAreFalse) {
-    AddRuleFunction("REC", Record);
+    functions.Add("REC", Record);
     const std::string name32(32, 'N'), args65(65, 'A');
-    AddRuleFunction(name32.c_str(), Yes);
-    AddRuleFunction((name32 + "N").c_str(), Yes);
+    functions.Add(name32.c_str(), Yes);
+    functions.Add((name32 + "N").c_str(), Yes);
     const struct {
         std::string text;
         bool answer;
@@ -128,7 +130,7 @@ TEST_F(RegistryTest, CallsCutShortOrTooLongAreFalse) {
 }
 
 TEST_F(RegistryTest, BuiltinPredicates) {
-    AddBuiltinRuleFunctions();
+    functions.AddBuiltins();
     EXPECT_EQ(Names(), (std::vector<std::string>{"AFTER", "MATCH", "NEXT", "SUM"}));
     const struct {
         const char* call;
@@ -175,6 +177,23 @@ TEST_F(RegistryTest, BuiltinPredicates) {
     for (const auto& row : rows)
         EXPECT_EQ(Call(std::string("@") + row.call, row.prev, row.cur), row.answer)
             << row.call << " " << row.prev << " " << row.cur;
+}
+
+// Each table calls the functions of its own game set; a table of none calls nothing.
+TEST(Registry, EachTableCallsTheFunctionsOfItsOwnGameSet) {
+    TRuleRegistry yes, no;
+    yes.Add("ANSWER", Yes);
+    no.Add("ANSWER", No);
+    TTestTable a({"A1=0.0"}), b({"A1=0.0"}), none({"A1=0.0"});
+    a.T.Functions = &yes;
+    b.T.Functions = &no;
+    auto call = [](const TTestTable& t) {
+        TReadPos pos("@ANSWER()");
+        return CallRuleFunction(*t.T.KeyOrder().front(), pos, 0, 0);
+    };
+    EXPECT_TRUE(call(a));
+    EXPECT_FALSE(call(b));
+    EXPECT_FALSE(call(none));
 }
 
 TEST(CharValue, GivesSuitsAndRanksOneTable) {

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -15,28 +16,23 @@ using testing_support::TTestTable;
 
 namespace {
 
-// The example plug-in rules.so lies in the build's program directory.
+// The example plug-in rules.so lies in the build's program directory. Every registry a
+// test makes has released its plug-ins when the test ends.
 class RulePluginTest : public ::testing::Test {
   protected:
     void SetUp() override {
         SetProgramDirectory(DAVAV_PROGRAM_DIR);
-        ClearRuleFunctions();
         liveBefore = LiveModules();
     }
-    void TearDown() override {
-        FreeRuleFunctions();
-        EXPECT_EQ(LiveModules(), liveBefore);
-        EXPECT_EQ(RuleFunctionCount(), 0);
-        EXPECT_EQ(RuleModuleCount(), 0);
-    }
+    void TearDown() override { EXPECT_EQ(LiveModules(), liveBefore); }
 
     std::string MainFile(const std::string& functions) {
         return dir.Write("DAVAV.INI", "[FUNCTIONS]\n" + functions);
     }
 
-    static std::vector<std::string> Names() {
+    static std::vector<std::string> Names(const TRuleRegistry& functions) {
         std::vector<std::string> names;
-        for (int i = 0; i < RuleFunctionCount(); ++i) names.push_back(RuleFunctionName(i));
+        for (int i = 0; i < functions.Count(); ++i) names.push_back(functions.Name(i));
         return names;
     }
 
@@ -46,11 +42,13 @@ class RulePluginTest : public ::testing::Test {
 
 // The plug-in's predicates called from rule texts as a game calls them.
 TEST_F(RulePluginTest, RuleTextsCallThePluginsPredicates) {
-    ASSERT_TRUE(LoadRuleFunctions(MainFile("ITEM1=rules.so,COLOUR,WITHIN,PARITY\n")));
-    EXPECT_EQ(RuleModuleCount(), 1);
+    TRuleRegistry functions;
+    ASSERT_TRUE(LoadRuleFunctions(functions, MainFile("ITEM1=rules.so,COLOUR,WITHIN,PARITY\n")));
+    EXPECT_EQ(functions.ModuleCount(), 1);
     EXPECT_EQ(LiveModules(), liveBefore + 1);
 
     TTestTable t({"T1=0.0", "E1=10.0", "K1=20.0"});
+    t.T.Functions = &functions;
     TPile* tableau = t.Lay("T1", "-9C 5S");
     TPile* empty = t.P("E1");
     const struct {
@@ -104,39 +102,59 @@ TEST_F(RulePluginTest, EntersTheNamesOfEachItemUpToTheFirstRefusedOne) {
         {many, {}, 32}, // 32 places, all taken by failed loads
     };
     for (const auto& row : rows) {
-        ClearRuleFunctions();
-        ASSERT_TRUE(LoadRuleFunctions(MainFile(row.functions)));
+        TRuleRegistry functions;
+        ASSERT_TRUE(LoadRuleFunctions(functions, MainFile(row.functions)));
         std::vector<std::string> expected = builtins;
         expected.insert(expected.end(), row.added.begin(), row.added.end());
         std::sort(expected.begin(), expected.end());
-        EXPECT_EQ(Names(), expected) << row.functions;
-        EXPECT_EQ(RuleModuleCount(), row.modules) << row.functions;
-        FreeRuleFunctions();
+        EXPECT_EQ(Names(functions), expected) << row.functions;
+        EXPECT_EQ(functions.ModuleCount(), row.modules) << row.functions;
     }
 }
 
+// Two game sets in one process, each with its own plug-ins: a table calls those of its own
+// set, and a registry that goes releases only its own modules.
+TEST_F(RulePluginTest, TwoGameSetsLiveSideBySide) {
+    TempDir other;
+    auto plain = std::make_unique<TRuleRegistry>();
+    TRuleRegistry withPlugin;
+    LoadRuleFunctions(*plain, other.Write("DAVAV.INI", "[GAMES]\n"));
+    LoadRuleFunctions(withPlugin, MainFile("ITEM1=rules.so,COLOUR\n"));
+    TTestTable a({"E1=0.0"}), b({"E1=0.0"});
+    a.T.Functions = plain.get();
+    b.T.Functions = &withPlugin;
+    const char* rule = "!:@COLOUR(R)X";
+    EXPECT_FALSE(CheckMoveRule(*a.P("E1"), rule, nullptr, a.Chain("AD"), nullptr));
+    EXPECT_TRUE(CheckMoveRule(*b.P("E1"), rule, nullptr, b.Chain("AD"), nullptr));
+    plain.reset();
+    EXPECT_EQ(LiveModules(), liveBefore + 1);
+    EXPECT_TRUE(CheckMoveRule(*b.P("E1"), rule, nullptr, b.Chain("AD"), nullptr));
+}
+
 TEST_F(RulePluginTest, StopsAtAFullRegistryAndRestoresTheErrorMode) {
+    TRuleRegistry functions;
     for (int i = 0; i < MaxRuleFunctions - 5; ++i)
-        AddRuleFunction(("F" + std::to_string(i)).c_str(),
-                        [](const char*, int16_t, int16_t) { return uint8_t(0); });
+        functions.Add(("F" + std::to_string(i)).c_str(),
+                      [](const char*, int16_t, int16_t) { return uint8_t(0); });
     SetErrorMode(0);
-    LoadRuleFunctions(MainFile("ITEM1=rules.so,COLOUR,WITHIN\nITEM2=rules.so,PARITY\n"));
+    LoadRuleFunctions(functions, MainFile("ITEM1=rules.so,COLOUR,WITHIN\nITEM2=rules.so,PARITY\n"));
     EXPECT_EQ(SetErrorMode(0), 0);
-    EXPECT_EQ(RuleFunctionCount(), MaxRuleFunctions); // 95 + 4 built-ins + COLOUR
-    const std::vector<std::string> names = Names();
+    EXPECT_EQ(functions.Count(), MaxRuleFunctions); // 95 + 4 built-ins + COLOUR
+    const std::vector<std::string> names = Names(functions);
     EXPECT_NE(std::find(names.begin(), names.end(), "COLOUR"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "WITHIN"), names.end());
     EXPECT_EQ(std::find(names.begin(), names.end(), "PARITY"), names.end());
-    EXPECT_EQ(RuleModuleCount(), 2); // the second item still loads its module
+    EXPECT_EQ(functions.ModuleCount(), 2); // the second item still loads its module
 }
 
 // A plug-in whose load fails (by the loader's fault seam) keeps its place in the list.
 TEST_F(RulePluginTest, AFailedLoadKeepsItsPlace) {
     FailNextLoad("rules.so");
-    LoadRuleFunctions(MainFile("ITEM1=rules.so,COLOUR\nITEM2=rules.so,WITHIN\n"));
-    EXPECT_EQ(RuleModuleCount(), 2);
+    TRuleRegistry functions;
+    LoadRuleFunctions(functions, MainFile("ITEM1=rules.so,COLOUR\nITEM2=rules.so,WITHIN\n"));
+    EXPECT_EQ(functions.ModuleCount(), 2);
     EXPECT_EQ(LiveModules(), liveBefore + 1);
-    const std::vector<std::string> names = Names();
+    const std::vector<std::string> names = Names(functions);
     EXPECT_EQ(std::find(names.begin(), names.end(), "COLOUR"), names.end());
     EXPECT_NE(std::find(names.begin(), names.end(), "WITHIN"), names.end());
     ClearLoadFaults();

@@ -92,9 +92,7 @@ std::vector<TLibraryGame> LibraryGames() {
 }
 
 std::vector<TPile*> KeyOrder(TTable& table) {
-    std::vector<TPile*> piles;
-    for (TPile* pile = table.Piles; pile; pile = pile->Next) piles.insert(piles.begin(), pile);
-    return piles;
+    return table.KeyOrder();
 }
 
 std::vector<std::vector<TLying>> Position(TTable& table) {

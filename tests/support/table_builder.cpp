@@ -19,9 +19,7 @@ TTestTable::TTestTable(const std::vector<std::string>& lines, int decks) {
         std::string value = eq == std::string::npos ? "" : line.substr(eq + 1);
         TPile* pile = TPile::Create(&T, key.c_str(), value.data());
         EXPECT_NE(pile, nullptr) << "no pile of " << line;
-        if (!pile) continue;
-        pile->Next = T.Piles;
-        T.Piles = pile;
+        if (pile) T.AddPile(pile);
     }
     if (T.Piles) {
         T.Piles->Layout();

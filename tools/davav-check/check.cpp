@@ -5,26 +5,24 @@
 #include "checks.h"
 
 #include "app/commands.h"
+#include "model/game.h"
 #include "platform/module.h"
 #include "platform/profile.h"
+#include "rules/registry.h"
 #include "util/text.h"
 
 #include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <ostream>
+#include <set>
 
 namespace check {
 
 namespace {
 
 // As the program reads these lists.
-constexpr int ItemCapacity = 80;      // an ITEMn of [GAMES], a submenu or [CARDS]
-constexpr int RuleItemCapacity = 256; // an ITEMn of [FUNCTIONS]
-constexpr int FilesCapacity = 256;    // [GAMES] FILES
-constexpr int MaxGameFiles = 32;
-constexpr int MaxRuleModules = 32;
-constexpr int MaxRuleFunctions = 100; // the built-ins included
+constexpr int ItemCapacity = 80; // an ITEMn of [GAMES], a submenu or [CARDS]
 constexpr int MaxCardSets = LastCardSetCommand - FirstCardSetCommand + 1;
 // The window's game commands, in their two ranges.
 constexpr int MaxMenuGames =
@@ -83,7 +81,8 @@ class TMainCheck {
     std::string ShownFolder; // how the report names the program directory
     std::vector<std::string> Files;
     std::vector<std::unique_ptr<TDefinitionFile>> Further; // one per entry of Files
-    std::set<std::string> Callable;
+    // The rule functions the program enters from the main file, for the rule texts.
+    TRuleRegistry RuleFunctions;
     std::set<std::string> Submenus; // folded names
     struct TMenuGame {
         std::string Section;
@@ -93,7 +92,7 @@ class TMainCheck {
 };
 
 int TMainCheck::Run() {
-    if (!Main.Scan.Read(Main.Path)) {
+    if (!profile::ReadLines(Main.Path, Main.Lines)) {
         Report.Error(Main.Name, 0, "cannot be read");
         return CheckUnreadable;
     }
@@ -112,7 +111,7 @@ int TMainCheck::Run() {
     FurtherFiles();
     Functions();
     CardSets();
-    if (Main.Scan.Section("GAMES")) {
+    if (Main.Lines.Section("GAMES")) {
         std::vector<std::string> reading;
         int games = 0;
         Menu("GAMES", reading, games);
@@ -139,14 +138,14 @@ TDefinitionFile* TMainCheck::FileAt(int source) {
 void TMainCheck::FurtherFiles() {
     Files = engine::GameFiles(Main.Path);
     Further.resize(Files.size());
-    const TSectionLines* games = Main.Scan.Section("GAMES");
+    const TSectionLines* games = Main.Lines.Section("GAMES");
     const TKeyLine* key = games ? games->Key("FILES") : nullptr;
     if (!key) return;
-    if (key->Value.size() > size_t(FilesCapacity))
+    if (key->Value.size() > size_t(GameFilesCapacity))
         Report.Warning(Main.Name, key->Line,
                        "FILES is longer than 256 characters: the rest is never read" +
-                           Near(key->Value.substr(FilesCapacity)));
-    const std::string cut = key->Value.substr(0, FilesCapacity);
+                           Near(key->Value.substr(GameFilesCapacity)));
+    const std::string cut = key->Value.substr(0, GameFilesCapacity);
     if (Pieces(cut).size() > size_t(MaxGameFiles))
         Report.Warning(Main.Name, key->Line,
                        "FILES names more than 32 files: the ones after the 32nd are never read");
@@ -157,7 +156,7 @@ void TMainCheck::FurtherFiles() {
         if (Files[i].empty()) continue; // names no file, and is passed over
         auto file = std::make_unique<TDefinitionFile>();
         file->Path = ResolveProgramPath(Files[i]);
-        if (!file->Scan.Read(file->Path)) {
+        if (!profile::ReadLines(file->Path, file->Lines)) {
             Report.Error(Main.Name, key->Line,
                          "FILES entry names no readable file" + Near(Files[i]));
             continue;
@@ -178,7 +177,7 @@ void TMainCheck::FurtherFiles() {
 
 // ITEMn -> module { "," NAME }: the plug-in loads, and exports every name.
 void TMainCheck::Functions() {
-    const TSectionLines* section = Main.Scan.Section("FUNCTIONS");
+    const TSectionLines* section = Main.Lines.Section("FUNCTIONS");
     int n = 1;
     int entries = 4; // the built-ins
     for (; section && n <= MaxRuleModules; ++n) {
@@ -234,15 +233,14 @@ void TMainCheck::Functions() {
         FreeLibrary(module);
     }
     if (section) ListEnd("FUNCTIONS", n, n > MaxRuleModules, false);
-    const std::vector<std::string> names = engine::RuleFunctionNames(Main.Path);
-    Callable = std::set<std::string>(names.begin(), names.end());
+    LoadRuleFunctions(RuleFunctions, Main.Path);
 }
 
 // ITEMn -> module "," label: the card set loads and gives the program its pictures. It is
 // loaded as the window and the runner load card sets, as a resource module only: a shared
 // object named as a card set is refused without being mapped, so none of its code runs.
 void TMainCheck::CardSets() {
-    const TSectionLines* section = Main.Scan.Section("CARDS");
+    const TSectionLines* section = Main.Lines.Section("CARDS");
     if (!section) return;
     int n = 1;
     for (; n <= MaxCardSets; ++n) {
@@ -282,7 +280,7 @@ void TMainCheck::CardSets() {
 
 // ITEMn -> type "," label: G a game, S a submenu read from the section the label names.
 void TMainCheck::Menu(const std::string& section, std::vector<std::string>& reading, int& games) {
-    const TSectionLines* lines = Main.Scan.Section(section);
+    const TSectionLines* lines = Main.Lines.Section(section);
     reading.push_back(section);
     int n = 1;
     for (;; ++n) {
@@ -316,7 +314,7 @@ void TMainCheck::Menu(const std::string& section, std::vector<std::string>& read
         } else if (type == 'S') {
             const std::string inner = WithoutFirstAmpersand(label);
             // A section named as a submenu is never taken for a game, read or not.
-            Submenus.insert(FoldName(inner));
+            Submenus.insert(util::UpperAscii(inner));
             bool cycle = false;
             for (const std::string& s : reading) cycle = cycle || util::EqualNoCase(s, inner);
             if (cycle) {
@@ -326,7 +324,7 @@ void TMainCheck::Menu(const std::string& section, std::vector<std::string>& read
             } else if (int(reading.size()) >= MaxGameMenuDepth) {
                 Report.Error(Main.Name, line->Line,
                              "submenus nest at most 16 deep: this one's items are not shown");
-            } else if (!Main.Scan.Section(inner)) {
+            } else if (!Main.Lines.Section(inner)) {
                 Report.Error(Main.Name, line->Line,
                              "the main file has no section [" + inner + "] for this submenu");
             } else {
@@ -344,9 +342,9 @@ void TMainCheck::Menu(const std::string& section, std::vector<std::string>& read
 }
 
 void TMainCheck::ListEnd(const std::string& section, int end, bool atLimit, bool files) {
-    const TSectionLines* lines = Main.Scan.Section(section);
+    const TSectionLines* lines = Main.Lines.Section(section);
     for (const TKeyLine& key : lines->Keys) {
-        const std::string folded = FoldName(key.Name);
+        const std::string folded = util::UpperAscii(key.Name);
         if (files && folded == "FILES") continue;
         const std::string number = folded.starts_with("ITEM") ? folded.substr(4) : "";
         const bool numbered =
@@ -380,7 +378,7 @@ void TMainCheck::Games() {
         for (int source = -1; !lines && source < int(Further.size()); ++source)
             if (TDefinitionFile* f = FileAt(source)) {
                 holder = f;
-                lines = f->Scan.Section(game.Section);
+                lines = f->Lines.Section(game.Section);
             }
         if (!lines) {
             Report.Error(Main.Name, game.Line,
@@ -390,26 +388,26 @@ void TMainCheck::Games() {
         Report.Error(Main.Name, game.Line,
                      "the section [" + game.Section + "] (" + holder->Name.Shown + ":" +
                          std::to_string(lines->Line) + ") makes no pile");
-        CheckGameSection(Report, *holder, *lines, TGameView{}, Callable);
+        CheckGameSection(Report, *holder, *lines, engine::NoPiles(RuleFunctions));
     }
 
     for (int source = -1; source < int(Further.size()); ++source) {
         TDefinitionFile* file = FileAt(source);
         if (!file) continue;
-        for (const TSectionLines& section : file->Scan.Sections()) {
-            const std::string folded = FoldName(section.Name);
+        for (const TSectionLines& section : file->Lines.Sections) {
+            const std::string folded = util::UpperAscii(section.Name);
             bool reserved = source == -1 && Submenus.count(folded);
             for (const char* name : ReservedSections) reserved = reserved || folded == name;
             if (reserved) continue;
             TGameView game;
-            if (!engine::LoadGame(file->Path, section.Name, game)) continue;
+            if (!engine::LoadGame(file->Path, section.Name, RuleFunctions, game)) continue;
             const int found = engine::FindGame(Main.Path, Files, section.Name);
             if (found == source) {
-                CheckGameSection(Report, *file, section, game, Callable);
+                CheckGameSection(Report, *file, section, game);
                 continue;
             }
             const TDefinitionFile* first = FileAt(found);
-            const TSectionLines* played = first ? first->Scan.Section(section.Name) : nullptr;
+            const TSectionLines* played = first ? first->Lines.Section(section.Name) : nullptr;
             if (played)
                 Report.Warning(file->Name, section.Line,
                                "the program finds the game [" + section.Name + "] first in " +

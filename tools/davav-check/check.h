@@ -1,8 +1,8 @@
 // davav-check: reads a main definition file with the further files its [GAMES] FILES key
 // names, and reports every problem it finds as "FILE:LINE: error: MESSAGE" or
-// "FILE:LINE: warning: MESSAGE". The engine reports nothing about a definition; the
-// checker reads each part as the engine reads it and says where it does not read as
-// written.
+// "FILE:LINE: warning: MESSAGE". The program reports nothing about a definition; the
+// checker hands each part to the engine's own reader in its explain mode, which says where
+// it does not read as written, and adds what no reader of one text can see.
 //
 // What it checks, by section of the main file:
 //   [GAMES] and submenus   every item's section is found; FILES names readable files

@@ -7,7 +7,6 @@
 #include "model/pile.h"
 #include "model/table.h"
 #include "platform/profile.h"
-#include "rules/registry.h"
 #include "util/text.h"
 
 #include <memory>
@@ -30,9 +29,12 @@ void SetClassicSize(TTable& table) {
 
 } // namespace
 
-bool LoadGame(const std::string& file, const std::string& section, TGameView& game) {
+bool LoadGame(const std::string& file, const std::string& section, const TRuleRegistry& functions,
+              TGameView& game) {
     game = TGameView{};
-    TTable table;
+    auto loaded = std::make_shared<TTable>();
+    TTable& table = *loaded;
+    table.Functions = &functions;
     SetClassicSize(table);
     if (!table.LoadGame(file, section.c_str())) return false;
     table.ShuffleDeal(DealSeed);
@@ -40,8 +42,7 @@ bool LoadGame(const std::string& file, const std::string& section, TGameView& ga
     game.DeckSize = table.DeckSize;
 
     // The pile list holds the piles in the reverse order of the keys that made them.
-    std::vector<const TPile*> piles;
-    for (const TPile* p = table.Piles; p; p = p->Next) piles.insert(piles.begin(), p);
+    const std::vector<TPile*>& piles = table.KeyOrder();
     std::vector<std::string> keys;
     for (const std::string& key : profile::ReadKeys(section.c_str(), KeyListCapacity, file)) {
         if (util::EqualNoCase(key, "DECKS")) continue;
@@ -75,7 +76,16 @@ bool LoadGame(const std::string& file, const std::string& section, TGameView& ga
         }
         game.Piles.push_back(std::move(view));
     }
+    game.Table = std::move(loaded);
     return true;
+}
+
+TGameView NoPiles(const TRuleRegistry& functions) {
+    TGameView game;
+    auto table = std::make_shared<TTable>();
+    table->Functions = &functions;
+    game.Table = std::move(table);
+    return game;
 }
 
 std::vector<std::string> GameFiles(const std::string& mainFile) {
@@ -87,14 +97,6 @@ int FindGame(const std::string& mainFile, const std::vector<std::string>& files,
     TTable table;
     SetClassicSize(table);
     return ::FindGame(table, mainFile, files, section.c_str());
-}
-
-std::vector<std::string> RuleFunctionNames(const std::string& mainFile) {
-    LoadRuleFunctions(mainFile);
-    std::vector<std::string> names;
-    for (int i = 0; i < RuleFunctionCount(); ++i) names.emplace_back(RuleFunctionName(i));
-    FreeRuleFunctions();
-    return names;
 }
 
 bool CardSetGivesPictures(const std::string& name) {

@@ -1,11 +1,15 @@
-// The checker's one door to the engine: where the engine itself knows the answer (which
-// keys make piles, where piles lie and how far their cards fan, where the program finds a
-// game, which rule functions it can call, whether a card set gives pictures), the checker
-// asks it here, so that the two never disagree. Everything the rest of the checker sees
-// is in the plain types below; engine.cpp is the only file that includes engine headers.
+// The checker's door to the engine's game loading: which keys make piles, where piles lie
+// and how far their cards fan, where the program finds a game, whether a card set gives
+// pictures. The checker asks the engine here, so that the two never disagree; the texts
+// themselves it has read by the engine's own readers in their explain mode (rules/
+// explain.h, model/pilefields.h), against the table the game was loaded into.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
+
+class TRuleRegistry;
+class TTable;
 
 namespace check {
 
@@ -38,13 +42,21 @@ struct TPileView {
 struct TGameView {
     std::vector<TPileView> Piles; // in the order of their keys
     int DeckSize = 0;             // cards in play
+    // The table the game was loaded into, dealt and arranged, with the game set's rule
+    // functions; a table without piles for a section that makes none.
+    std::shared_ptr<const TTable> Table;
 };
 
 namespace engine {
 
 // Loads section of file as the program does, at the classic card size in the classic
-// window, deals it with a fixed seed and arranges it. False when it gives no pile.
-bool LoadGame(const std::string& file, const std::string& section, TGameView& game);
+// window, with the rule functions of functions, deals it with a fixed seed and arranges
+// it. False when it gives no pile.
+bool LoadGame(const std::string& file, const std::string& section, const TRuleRegistry& functions,
+              TGameView& game);
+
+// A game of no piles with the rule functions of functions, for a section that makes none.
+TGameView NoPiles(const TRuleRegistry& functions);
 
 // The entries of [GAMES] FILES of mainFile, as the program keeps them.
 std::vector<std::string> GameFiles(const std::string& mainFile);
@@ -52,10 +64,6 @@ std::vector<std::string> GameFiles(const std::string& mainFile);
 // Where the program finds section: -1 the main file, 0.. that entry of files, -2 nowhere.
 int FindGame(const std::string& mainFile, const std::vector<std::string>& files,
              const std::string& section);
-
-// The names rule texts can call once the program has filled its registry from mainFile's
-// [FUNCTIONS] (the built-ins included). The registry is emptied again afterwards.
-std::vector<std::string> RuleFunctionNames(const std::string& mainFile);
 
 // Whether the card set named as [CARDS] names it gives the program a card size.
 bool CardSetGivesPictures(const std::string& name);

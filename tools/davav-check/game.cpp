@@ -1,14 +1,18 @@
 // Checks of a game section: its keys, the six fields of every pile, the deal as a whole and
 // the layout at the classic card size.
 #include "checks.h"
-#include "rules.h"
-#include "specs.h"
 
+#include "model/notation.h"
+#include "model/pilefields.h"
+#include "model/table.h"
 #include "platform/profile.h"
+#include "rules/actions.h"
+#include "rules/explain.h"
 #include "util/text.h"
 
 #include <algorithm>
 #include <map>
+#include <set>
 
 namespace check {
 
@@ -23,8 +27,16 @@ constexpr int MaxDecks = 4;
 
 const char* const FieldNames[FieldCount] = {"LayoutSpec", "DealSpec",    "DropRule",
                                             "TakeRule",   "MoveActions", "ClickActions"};
-constexpr TTextKind RuleKinds[] = {TTextKind::DropRule, TTextKind::TakeRule, TTextKind::MoveActions,
-                                   TTextKind::ClickActions};
+constexpr TRuleText RuleKinds[] = {TRuleText::DropRule, TRuleText::TakeRule, TRuleText::MoveActions,
+                                   TRuleText::ClickActions};
+
+// The items of a DealSpec as the deal reads them.
+std::vector<TDealItem> DealItems(const std::string& text, TTextNotes* notes = nullptr) {
+    std::vector<TDealItem> items;
+    TDealReader reader(text.c_str(), notes);
+    for (TDealItem item; reader.Next(item);) items.push_back(item);
+    return items;
+}
 
 bool Overlap(const TRect& a, const TRect& b) {
     return a.Left < b.Right && b.Left < a.Right && a.Top < b.Bottom && b.Top < a.Bottom;
@@ -59,14 +71,14 @@ struct TSectionCheck {
     const TDefinitionFile& File;
     const TSectionLines& Section;
     const TGameView& Game;
-    TGameNames Names;
     std::map<std::string, int> LineOf; // key name -> line
 
     void Error(int line, const std::string& message) { Report.Error(File.Name, line, message); }
     void Warning(int line, const std::string& message) { Report.Warning(File.Name, line, message); }
-    void Problems(int line, const std::string& field, const std::vector<TTextProblem>& problems) {
-        for (const TTextProblem& p : problems)
-            Report.Add(File.Name, line, p.Severity, field + ": " + p.Message);
+    // A rule text of kind, read by the engine's reader in its explain mode.
+    void RuleText(int line, TRuleText kind, const std::string& text) {
+        ReportNotes(Report, File.Name, line, RuleTextName(kind), text.c_str(),
+                    ExplainRuleText(kind, text.c_str(), *Game.Table));
     }
     int Line(const TPileView& pile) const {
         auto it = LineOf.find(pile.Key);
@@ -97,13 +109,12 @@ void TSectionCheck::Keys() {
     for (const TPileView& p : Game.Piles) piles[p.Key] = &p;
     for (size_t i = 0; i < seen && i < Section.Keys.size(); ++i) {
         const TKeyLine& key = Section.Keys[i];
-        const std::string folded = FoldName(key.Name);
+        const std::string folded = util::UpperAscii(key.Name);
         if (folded == "DECKS") {
             Decks(key);
         } else if (folded == "WIN") {
             const std::string value = Value(key, ValueCapacity);
-            if (!value.empty())
-                Problems(key.Line, "WIN", ReadRuleText(TTextKind::Win, value, Names));
+            if (!value.empty()) RuleText(key.Line, TRuleText::Win, value);
         } else if (folded == "HELP") {
             Help(key, false);
         } else if (folded.size() == 6 && folded.starts_with("HELP_")) {
@@ -157,14 +168,17 @@ void TSectionCheck::Help(const TKeyLine& key, bool pileHelp) {
 // The six fields of one pile.
 void TSectionCheck::Pile(const TPileView& pile) {
     const int line = Line(pile);
-    Problems(line, FieldNames[LayoutField],
-             ReadLayoutSpec(pile.Texts[LayoutField], pile.Texts[ClickField]));
+    const std::string& layout = pile.Texts[LayoutField];
+    TTextNotes notes;
+    ReadLayoutSpec(layout.c_str(), &notes, TurnsOver(pile.Texts[ClickField].c_str()));
+    ReportNotes(Report, File.Name, line, FieldNames[LayoutField], layout.c_str(), notes);
     // The DealSpec's items are read again for the deal as a whole; its own faults here.
-    Problems(line, FieldNames[DealField], ReadDealSpec(pile.Texts[DealField]).Problems);
-    for (int f = DropField; f <= ClickField; ++f) {
-        if (pile.Texts[f].empty()) continue;
-        Problems(line, FieldNames[f], ReadRuleText(RuleKinds[f - DropField], pile.Texts[f], Names));
-    }
+    notes.clear();
+    DealItems(pile.Texts[DealField], &notes);
+    ReportNotes(Report, File.Name, line, FieldNames[DealField], pile.Texts[DealField].c_str(),
+                notes);
+    for (int f = DropField; f <= ClickField; ++f)
+        if (!pile.Texts[f].empty()) RuleText(line, RuleKinds[f - DropField], pile.Texts[f]);
 }
 
 // Two keys with the same letter and number make two piles; rule texts find the later.
@@ -192,26 +206,28 @@ void TSectionCheck::Deal() {
     for (const TPileView& pile : Game.Piles) {
         const int line = Line(pile);
         int dealt = 0;
-        for (const TDealItem& item : ReadDealSpec(pile.Texts[DealField]).Items) {
-            if (item.Code != 0) {
+        const std::string& text = pile.Texts[DealField];
+        for (const TDealItem& item : DealItems(text)) {
+            const std::string written = text.substr(item.Begin, item.End - item.Begin);
+            if (item.Card != 0) {
                 ++asked;
-                if (taken[item.Code] >= copies) {
-                    Error(line, "DealSpec: asks for the " + CardName(item.Code) +
+                if (taken[item.Card] >= copies) {
+                    Error(line, "DealSpec: asks for the " + CardText(item.Card) +
                                     " more often than " + std::to_string(copies) +
                                     (copies == 1 ? " deck holds it" : " decks hold it") +
-                                    ": it is dealt nothing" + Near(item.Text));
+                                    ": it is dealt nothing" + Near(written));
                     continue;
                 }
                 if (left == 0) {
                     if (!ranOutAt) ranOutAt = line;
                     continue;
                 }
-                if (random > 0 && random >= copies - taken[item.Code])
-                    Warning(line, "DealSpec: the " + CardName(item.Code) + " may be missing: the " +
+                if (random > 0 && random >= copies - taken[item.Card])
+                    Warning(line, "DealSpec: the " + CardText(item.Card) + " may be missing: the " +
                                       std::to_string(random) +
                                       " cards dealt from the deck before it can hold every copy" +
-                                      Near(item.Text));
-                ++taken[item.Code];
+                                      Near(written));
+                ++taken[item.Card];
                 --left;
                 ++dealt;
                 continue;
@@ -289,11 +305,8 @@ void TSectionCheck::Fans() {
 } // namespace
 
 void CheckGameSection(TReport& report, const TDefinitionFile& file, const TSectionLines& section,
-                      const TGameView& game, const std::set<std::string>& functions) {
-    TSectionCheck c{report, file, section, game, {}, {}};
-    for (auto it = game.Piles.rbegin(); it != game.Piles.rend(); ++it)
-        c.Names.Piles.push_back({it->Letter, it->Number, it->Key});
-    c.Names.Functions = functions;
+                      const TGameView& game) {
+    TSectionCheck c{report, file, section, game, {}};
     for (const TKeyLine& key : section.Keys) c.LineOf.emplace(key.Name, key.Line);
     c.Keys();
     c.SamePiles();
@@ -302,29 +315,37 @@ void CheckGameSection(TReport& report, const TDefinitionFile& file, const TSecti
     c.Fans();
 }
 
+void ReportNotes(TReport& report, const TFileName& file, int line, const std::string& field,
+                 std::string_view text, const TTextNotes& notes) {
+    for (const TTextNote& note : notes)
+        report.Add(file, line, note.Error ? TSeverity::Error : TSeverity::Warning,
+                   field + ": " + note.Reason + Where(text, note.Begin, note.End));
+}
+
 void ReportIgnoredLines(TReport& report, const TDefinitionFile& file) {
-    for (const TIgnoredLine& line : file.Scan.Ignored()) {
+    using profile::TPassedLine;
+    for (const TPassedLine& line : file.Lines.Passed) {
         switch (line.Kind) {
-        case TIgnoredLine::OutsideSection:
+        case TPassedLine::OutsideSection:
             report.Warning(file.Name, line.Line,
                            "line before the first section is never read" + Near(line.Name));
             break;
-        case TIgnoredLine::NotAKey:
+        case TPassedLine::NotAKey:
             report.Warning(file.Name, line.Line,
                            "line is neither a section, a key nor a comment: never read" +
                                Near(line.Name));
             break;
-        case TIgnoredLine::EmptyName:
+        case TPassedLine::EmptyName:
             report.Warning(file.Name, line.Line,
                            "key without a name is never read" + Near(line.Name));
             break;
-        case TIgnoredLine::RepeatedKey:
+        case TPassedLine::RepeatedKey:
             report.Warning(file.Name, line.Line,
                            "key " + line.Name + " is also on line " +
                                std::to_string(line.FirstLine) +
                                ", which is the one read: this one is never read");
             break;
-        case TIgnoredLine::RepeatedSection:
+        case TPassedLine::RepeatedSection:
             report.Warning(file.Name, line.Line,
                            "section [" + line.Name + "] is also on line " +
                                std::to_string(line.FirstLine) +

@@ -32,4 +32,11 @@ std::string Near(std::string_view text) {
     return " near '" + shown + "'";
 }
 
+std::string Where(std::string_view text, size_t from, size_t to) {
+    if (to > text.size()) to = text.size();
+    if (from >= text.size()) return " at the end of the text";
+    if (to <= from) to = from + 1;
+    return Near(text.substr(from, to - from));
+}
+
 } // namespace check

@@ -50,4 +50,8 @@ constexpr size_t MaxNearLength = 24;
 // " near 'TEXT'", TEXT cut to MaxNearLength.
 std::string Near(std::string_view text);
 
+// Near the part of text from from up to to (at least one character; up to the end at
+// most), or " at the end of the text" when from is at its end.
+std::string Where(std::string_view text, size_t from, size_t to);
+
 } // namespace check

@@ -65,7 +65,6 @@ class TRunner {
 
     // False, with the reason in Problem, when the run cannot start.
     bool Start();
-    ~TRunner() { FreeRuleFunctions(); }
     std::string Problem;
     // Carries out one line's words; throws TLineError when they cannot be read.
     void Command(const std::vector<std::string>& words, const std::string& rest);
@@ -94,6 +93,8 @@ class TRunner {
 
     const TScriptOptions& Options;
     std::ostream& Out;
+    // The rule functions of the definition file's game set, which the table plays.
+    TRuleRegistry Functions;
     TTable Table;
     POINT Pointer;
     // The next shuffle is the first since the dice were seeded with the run's seed: it
@@ -111,8 +112,8 @@ bool TRunner::Start() {
     std::error_code error;
     std::filesystem::path ini = std::filesystem::absolute(Options.IniPath, error);
     SetProgramDirectory(ini.parent_path().string() + "/");
-    FreeRuleFunctions();
-    LoadRuleFunctions(Options.IniPath);
+    LoadRuleFunctions(Functions, Options.IniPath);
+    Table.Functions = &Functions;
     Table.SetCardSize(Options.CardWidth, Options.CardHeight);
     if (!Options.CardSet.empty() && !LoadCardSet(Table, Options.CardSet.c_str())) {
         Problem = "cannot load the card set '" + Options.CardSet +

@@ -102,13 +102,15 @@ int main(int argc, char** argv) {
     // rule functions.
     std::error_code error;
     SetProgramDirectory(std::filesystem::absolute(ini, error).parent_path().string() + "/");
-    LoadRuleFunctions(ini);
+    TRuleRegistry functions;
+    LoadRuleFunctions(functions, ini);
     const std::vector<std::string> files = ReadGameFiles(ini);
     const size_t deals = size_t(last - first) + 1;
     jobs = unsigned(std::min<size_t>(jobs, deals));
     std::vector<std::unique_ptr<TTable>> tables;
     for (unsigned j = 0; j < jobs; ++j) {
         auto table = std::make_unique<TTable>();
+        table->Functions = &functions;
         table->SetCardSize(71, 96);
         if (FindGame(*table, ini, files, game.c_str()) == NoGameLoaded) {
             std::fprintf(stderr, "davav-solve: no game '%s' in %s\n", game.c_str(), ini.c_str());
@@ -170,6 +172,5 @@ int main(int argc, char** argv) {
                 "median %.3f s; %.0f positions/s\n",
                 deals, counts[0], percent(counts[0]), counts[1], percent(counts[1]), counts[2],
                 percent(counts[2]), median, seconds > 0 ? double(positions) / seconds : 0.0);
-    FreeRuleFunctions();
     return 0;
 }
