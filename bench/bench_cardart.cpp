@@ -41,8 +41,7 @@ void BM_DrawStartCells(benchmark::State& state) {
     const int w = 71, h = 96, threads = int(state.range(0));
     std::vector<int> cells;
     for (int cell = 0; cell < CellCount; ++cell)
-        if (cell <= FirstBackCell || cell >= FirstBackCell + BackCount)
-            cells.push_back(cell);
+        if (cell <= FirstBackCell || cell >= FirstBackCell + BackCount) cells.push_back(cell);
     TBitmap strip(w * StripColumns, h * StripRows);
     for (auto _ : state) {
         if (!cards::DrawCardCells(strip, w, h, cells, threads)) state.SkipWithError("not drawn");

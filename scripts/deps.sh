@@ -4,7 +4,7 @@
 set -euo pipefail
 PACKAGES=(
     build-essential cmake pkg-config git
-    clang libclang-rt-14-dev
+    clang libclang-rt-14-dev clang-format clang-tidy
     libgtest-dev libgmock-dev libbenchmark-dev
     libpng-dev zlib1g-dev
     qt6-base-dev libgl-dev libxcb1-dev libxcb-shm0-dev fonts-dejavu-core

@@ -200,6 +200,12 @@ void TChecker::Journal(size_t journalFrom) {
             if (r.Source && !IsPile(r.Source)) Fault(name + " names a pile not on the table");
             if (r.Card && Number(r.Card) < 0) Fault(name + " names a card not in the store");
             if (r.Turn) Fault(name + " is a turn-over without its pile");
+            if (r.Shuffle) Fault(name + " is a shuffle without its pile");
+        } else if (r.Shuffle) {
+            if (r.Source != r.Destination || !IsPile(r.Source) || r.Card || r.FaceSign != 0)
+                Fault(name + " is no shuffle of one pile of the table");
+            for (uint8_t card : r.Order)
+                if (card >= Table.CardsUsed) Fault(name + " names a card not in the store");
         } else if (r.Turn) {
             if (r.Source != r.Destination || !IsPile(r.Source) || r.Card || r.FaceSign != 0)
                 Fault(name + " is no turn-over of one pile of the table");

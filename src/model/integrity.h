@@ -27,8 +27,9 @@ constexpr size_t MaxIntegrityFaults = 16;
 // - a pile's turn-overs are at least 0 and within its limit, and the journal gives back
 //   no more turn-overs of a pile than it has made; the deal's move count is at least 0;
 // - every journal entry names piles of the table and cards of its store: a move both its
-//   piles, its chain's bottom card and that card's face; a turn-over its pile alone; only
-//   the newest entry may be incomplete (a take whose chain has not landed yet).
+//   piles, its chain's bottom card and that card's face; a turn-over its pile alone; a
+//   shuffle its pile and cards of the store; only the newest entry may be incomplete (a
+//   take whose chain has not landed yet).
 // Journal entries before journalFrom count as checked already: the assertion after a
 // player action checks only the entries that the action made (the turn-overs given back
 // are then not counted).

@@ -11,8 +11,7 @@ bool TTable::PopUndo() {
     return true;
 }
 
-// Empties the journal: after a deal, a game load or a shuffle action nothing before them
-// can be taken back.
+// Empties the journal: after a deal or a game load nothing before them can be taken back.
 void TTable::ClearUndo() {
     Journal.clear();
     RedoSteps.clear();
@@ -80,5 +79,22 @@ bool TTable::RecordTurn(TPile* pile) {
     entry.Turn = true;
     RedoSteps.clear();
     ++Changes;
+    return true;
+}
+
+// Notes that pile is about to be shuffled: its cards in their order and the table's dice,
+// which undoing puts back. Like a turn, it fills an incomplete newest entry.
+bool TTable::RecordShuffle(TPile* pile) {
+    if (Undoing || !pile) return false;
+    if (Journal.empty() || Journal.back().Destination) BeginUndoGroup(false);
+    TUndoRecord& entry = Journal.back();
+    entry.Source = entry.Destination = pile;
+    entry.Card = nullptr;
+    entry.FaceSign = 0;
+    entry.Shuffle = true;
+    entry.Order.clear();
+    for (const TCard* c = pile->Top; c; c = c->Below) entry.Order.push_back(uint8_t(c - Cards));
+    entry.Dice = Random;
+    RedoSteps.clear();
     return true;
 }

@@ -33,6 +33,9 @@ struct TPosition {
         int16_t FaceSign = 0;
         bool GroupStart = false;
         bool Turn = false;
+        bool Shuffle = false;
+        std::vector<int16_t> Order{}; // a shuffle's cards before it, top first
+        util::TRandom Dice{};         // and the dice before it
     };
 
     std::vector<TCardState> Cards;

@@ -4,15 +4,20 @@
 #include "model/position.h"
 #include "model/table.h"
 
+#include <algorithm>
 #include <charconv>
 #include <set>
 #include <sstream>
 
 namespace {
 
-// Version 2 added the stocks' turn-overs and the journal's turn-over flags.
+// Version 2 added the stocks' turn-overs and each journal entry's kind.
 constexpr const char* Version = "2";
-constexpr size_t EntryNumbers = 6; // source, destination, card, face, group start, turn-over
+constexpr size_t EntryNumbers = 6; // source, destination, card, face, group start, kind
+// An entry's kind: a move, a stock's turn-over, or a shuffle, whose order and dice are
+// written in the key Shuffles, a group for each shuffle entry in the journal's order:
+//   Shuffles -> { dice dice dice dice count { card } }   (the cards top first)
+constexpr int32_t MoveKind = 0, TurnKind = 1, ShuffleKind = 2;
 
 std::string Numbers(const std::vector<int32_t>& values, char separator = ' ') {
     std::string text;
@@ -61,6 +66,56 @@ size_t FirstKept(const std::vector<TPosition::TRecordSaved>& journal) {
     return cut;
 }
 
+// Reads the shuffle group of Shuffles at `at` into a journal entry, and moves `at` past it.
+// False for a group cut short, dice that never roll, or cards that are not cards of the
+// deal or come twice.
+bool ReadShuffle(const std::vector<int64_t>& shuffles, size_t& at, int16_t cards,
+                 TPosition::TRecordSaved& entry) {
+    if (shuffles.size() - at < 5) return false;
+    uint32_t words[4];
+    for (uint32_t& w : words) {
+        const int64_t value = shuffles[at++];
+        if (value < INT32_MIN || value > INT32_MAX) return false;
+        w = uint32_t(int32_t(value));
+    }
+    const int64_t count = shuffles[at++];
+    if (!entry.Dice.SetWords(words) || count < 0 || count > cards ||
+        int64_t(shuffles.size() - at) < count)
+        return false;
+    std::set<int64_t> seen;
+    for (int64_t k = 0; k < count; ++k) {
+        const int64_t c = shuffles[at++];
+        if (c < 0 || c >= cards || !seen.insert(c).second) return false;
+        entry.Order.push_back(int16_t(c));
+    }
+    entry.Shuffle = true;
+    return true;
+}
+
+// The length of one number and its separator as Numbers writes them.
+size_t NumberLength(int32_t value) {
+    return std::to_string(value).size() + 1;
+}
+
+// The first journal entry from which the shuffles' text fits in MaxSavedValue (every other
+// key is bounded by the journal's bound): past it the oldest actions go whole, as above.
+size_t FirstFitting(const std::vector<TPosition::TRecordSaved>& journal) {
+    size_t length = 0, first = journal.size();
+    for (size_t i = journal.size(); i-- > 0;) {
+        const TPosition::TRecordSaved& r = journal[i];
+        if (r.Shuffle) {
+            uint32_t words[4];
+            r.Dice.Words(words);
+            for (uint32_t w : words) length += NumberLength(int32_t(w));
+            length += NumberLength(int32_t(r.Order.size()));
+            for (int16_t c : r.Order) length += NumberLength(c);
+        }
+        if (length > MaxSavedValue) return first;
+        if (r.GroupStart) first = i;
+    }
+    return 0;
+}
+
 } // namespace
 
 TSavedValues SaveDeal(const TTable& table) {
@@ -91,13 +146,22 @@ TSavedValues SaveDeal(const TTable& table) {
     position.Random.Words(words);
     values.emplace_back("Dice", Numbers({int32_t(words[0]), int32_t(words[1]), int32_t(words[2]),
                                          int32_t(words[3])}));
-    std::vector<int32_t> journal;
-    for (size_t i = FirstKept(position.Journal); i < position.Journal.size(); ++i) {
+    std::vector<int32_t> journal, shuffles;
+    const size_t first = std::max(FirstKept(position.Journal), FirstFitting(position.Journal));
+    for (size_t i = first; i < position.Journal.size(); ++i) {
         const TPosition::TRecordSaved& r = position.Journal[i];
-        journal.insert(journal.end(), {r.Source, r.Destination, r.Card, r.FaceSign,
-                                       r.GroupStart ? 1 : 0, r.Turn ? 1 : 0});
+        const int32_t kind = r.Shuffle ? ShuffleKind : r.Turn ? TurnKind : MoveKind;
+        journal.insert(journal.end(),
+                       {r.Source, r.Destination, r.Card, r.FaceSign, r.GroupStart ? 1 : 0, kind});
+        if (!r.Shuffle) continue;
+        uint32_t dice[4];
+        r.Dice.Words(dice);
+        for (uint32_t w : dice) shuffles.push_back(int32_t(w));
+        shuffles.push_back(int32_t(r.Order.size()));
+        shuffles.insert(shuffles.end(), r.Order.begin(), r.Order.end());
     }
     values.emplace_back("Journal", Numbers(journal));
+    values.emplace_back("Shuffles", Numbers(shuffles));
     values.emplace_back("Deal", std::to_string(position.DealNumber));
     values.emplace_back("Moves", std::to_string(position.Moves));
     values.emplace_back("Assisted", position.Assisted ? "1" : "0");
@@ -189,17 +253,23 @@ bool LoadDeal(TTable& table, const std::function<std::string(const std::string& 
         values.size() / EntryNumbers > MaxJournalEntries)
         return damaged("Journal");
     const int64_t piles = int64_t(position.Piles.size());
+    std::vector<int64_t> shuffles;
+    if (!ReadNumbers(read("Shuffles"), shuffles)) return damaged("Shuffles");
+    size_t at = 0; // the next number of Shuffles
     position.Journal.clear();
     for (size_t i = 0; i < values.size(); i += EntryNumbers) {
         const int64_t source = values[i], destination = values[i + 1], card = values[i + 2];
-        const int64_t face = values[i + 3], group = values[i + 4], turn = values[i + 5];
+        const int64_t face = values[i + 3], group = values[i + 4], kind = values[i + 5];
         if (source < -1 || source >= piles || destination < -1 || destination >= piles ||
             card < -1 || card >= cards || face < -1 || face > 1 || (group != 0 && group != 1) ||
-            (turn != 0 && turn != 1))
+            kind < MoveKind || kind > ShuffleKind)
             return damaged("Journal");
         position.Journal.push_back({int16_t(source), int16_t(destination), int16_t(card),
-                                    int16_t(face), group == 1, turn == 1});
+                                    int16_t(face), group == 1, kind == TurnKind});
+        if (kind == ShuffleKind && !ReadShuffle(shuffles, at, cards, position.Journal.back()))
+            return damaged("Shuffles");
     }
+    if (at != shuffles.size()) return damaged("Shuffles");
     if (!ReadNumber(read("Deal"), 0, INT32_MAX, number)) return damaged("Deal");
     position.DealNumber = int32_t(number);
     if (!ReadNumber(read("Moves"), 0, INT32_MAX, number)) return damaged("Moves");

@@ -53,6 +53,21 @@ TCard* CardOfNumber(TTable& table, int16_t number) {
     return number >= 0 && number < table.CardsUsed ? &table.Cards[number] : nullptr;
 }
 
+// A shuffle entry's order and dice, both ways. A number of no card is left out, so that an
+// undo finds the order short and leaves the pile alone.
+void SaveShuffle(const TUndoRecord& record, TPosition::TRecordSaved& saved) {
+    saved.Shuffle = true;
+    saved.Order.assign(record.Order.begin(), record.Order.end());
+    saved.Dice = record.Dice;
+}
+
+void RestoreShuffle(TTable& table, const TPosition::TRecordSaved& saved, TUndoRecord& record) {
+    record.Shuffle = true;
+    for (int16_t n : saved.Order)
+        if (CardOfNumber(table, n)) record.Order.push_back(uint8_t(n));
+    record.Dice = saved.Dice;
+}
+
 } // namespace
 
 void TTable::SavePosition(TPosition& position, bool withJournal) const {
@@ -83,12 +98,14 @@ void TTable::SavePosition(TPosition& position, bool withJournal) const {
     position.Journal.resize(withJournal ? Journal.size() : 0);
     for (size_t i = 0; i < position.Journal.size(); ++i) {
         const TUndoRecord& r = Journal[i];
-        position.Journal[i] = {r.Source ? r.Source->Index : int16_t(-1),
-                               r.Destination ? r.Destination->Index : int16_t(-1),
-                               CardNumber(*this, r.Card),
-                               r.FaceSign,
-                               r.GroupStart,
-                               r.Turn};
+        TPosition::TRecordSaved& saved = position.Journal[i];
+        saved = {r.Source ? r.Source->Index : int16_t(-1),
+                 r.Destination ? r.Destination->Index : int16_t(-1),
+                 CardNumber(*this, r.Card),
+                 r.FaceSign,
+                 r.GroupStart,
+                 r.Turn};
+        if (r.Shuffle) SaveShuffle(r, saved);
     }
     position.Undoing = Undoing;
     position.ActionDepth = ActionDepth;
@@ -140,6 +157,7 @@ bool TTable::RestorePosition(const TPosition& position) {
         const TPosition::TRecordSaved& r = position.Journal[i];
         Journal[i] = {pile(r.Source), pile(r.Destination), CardOfNumber(*this, r.Card),
                       r.FaceSign,     r.GroupStart,        r.Turn};
+        if (r.Shuffle) RestoreShuffle(*this, r, Journal[i]);
     }
     ActionUnderWay = position.ActionUnderWay;
     Undoing = position.Undoing;

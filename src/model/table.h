@@ -92,6 +92,7 @@ class TTable {
     bool RecordTake(TPile* pile, TCard* card);
     bool RecordPut(TPile* pile, TCard* card);
     bool RecordTurn(TPile* pile);
+    bool RecordShuffle(TPile* pile);
 
     // Positions (model/table.cpp): every card's place, face and links, every pile's
     // state, the deck, the random source and the journal, saved and put back exactly.
@@ -154,8 +155,8 @@ class TTable {
     int32_t Moves = 0;
     bool Assisted = false;
     bool WonReported = false;
-    // Counts every change of the table that is journaled (a completed move) or that
-    // empties the journal (a shuffle action); a player action compares it before and after.
+    // Counts every change of the table that is journaled (a completed move, a turn-over, a
+    // shuffle action); a player action compares it before and after.
     int32_t Changes = 0;
     int32_t ChangesAtPress = 0;
 

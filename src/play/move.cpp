@@ -39,16 +39,16 @@ bool TurnInPlace(TPile& pile, int16_t sign) {
     return MoveCards(pile, pile, 1, wanted);
 }
 
-// "*": a shuffle of no cards changes nothing and is not done. A shuffle cannot be taken
-// back: the journal is emptied.
+// "*": a shuffle of no cards changes nothing and is not done. The shuffle is journaled
+// before it happens, so that undo puts the order and the dice back.
 bool ShuffleAction(TPile& pile) {
     if (!pile.Top) return false;
     TTable& table = *pile.Table;
+    table.RecordShuffle(&pile);
     ShufflePile(pile);
     RECT rect{};
     pile.Top->ChainRect(rect, true);
     table.Changed(rect, rect);
-    table.ClearUndo();
     ++table.Changes;
     return true;
 }

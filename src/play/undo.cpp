@@ -8,6 +8,42 @@
 #include <algorithm>
 #include <cstdint>
 
+namespace {
+
+// Puts a shuffled pile back in the order its shuffle entry noted, with the dice as they
+// were. The pile must hold exactly the noted cards (entries are undone newest first, so it
+// does); otherwise nothing changes and false comes back.
+bool Unshuffle(TTable& table, const TUndoRecord& entry) {
+    TPile* pile = entry.Source;
+    if (!pile) return false;
+    std::vector<TCard*> order, now;
+    for (uint8_t number : entry.Order) {
+        if (number >= table.CardsUsed) return false;
+        order.push_back(&table.Cards[number]);
+    }
+    for (TCard* c = pile->Top; c; c = c->Below) now.push_back(c);
+    std::vector<TCard*> noted = order;
+    std::sort(now.begin(), now.end());
+    std::sort(noted.begin(), noted.end());
+    if (now != noted) return false;
+    RECT before{};
+    if (pile->Top) pile->Top->ChainRect(before, true);
+    const size_t n = order.size();
+    for (size_t i = 0; i < n; ++i) {
+        order[i]->Above = i > 0 ? order[i - 1] : nullptr;
+        order[i]->Below = i + 1 < n ? order[i + 1] : nullptr;
+    }
+    pile->Top = n > 0 ? order[0] : nullptr;
+    pile->Relay();
+    table.Random = entry.Dice;
+    RECT after{};
+    if (pile->Top) pile->Top->ChainRect(after, true);
+    table.Changed(before, after);
+    return true;
+}
+
+} // namespace
+
 bool Undo(TTable& table) {
     std::vector<TUndoRecord>& journal = table.Journal;
     while (!journal.empty() && !journal.back().Destination) journal.pop_back();
@@ -27,6 +63,13 @@ bool Undo(TTable& table) {
             // The stock's turn-over is given back; its cards come back by the moves
             // journaled before it, which are undone next.
             if (to && to->Turns > 0) --to->Turns;
+            groupStart = entry.GroupStart;
+            continue;
+        }
+        if (entry.Shuffle) {
+            // The cards the shuffle found come back in their order; the moves journaled
+            // before it then find their chains as they left them.
+            Unshuffle(table, entry);
             groupStart = entry.GroupStart;
             continue;
         }

@@ -6,11 +6,12 @@
 class TTable;
 
 // Takes back the newest group of complete entries, newest first: each chain goes back to
-// the pile it came from with the face its bottom card had when it was taken, and each
-// turn-over of a stock is given back. Nothing of the replay is journaled and no automatic
-// action runs. False when there is nothing to
-// take back. What it took back can be given back by Redo until the next new action; the
-// deal counts as helped from then on.
+// the pile it came from with the face its bottom card had when it was taken, each
+// turn-over of a stock is given back, and each shuffled pile gets back the order it had,
+// with the dice as they were before the shuffle. Nothing of the replay is journaled and
+// no automatic action runs. False when there is nothing to take back. What it took back
+// can be given back by Redo until the next new action; the deal counts as helped from
+// then on.
 bool Undo(TTable& table);
 
 // Gives back the newest action taken back: the table as that action left it, automatic

@@ -125,6 +125,15 @@ TEST(Integrity, FindsEachBrokenPromise) {
          "journal entry 0 is incomplete"},
         {"a move without a face", [](TPlayed& g) { g.Table.Journal.front().FaceSign = 0; },
          "journal entry 0 has no face"},
+        {"a shuffle of a card not in the store",
+         [](TPlayed& g) {
+             TUndoRecord shuffle;
+             shuffle.Source = shuffle.Destination = &g.P('S', 1);
+             shuffle.Shuffle = true;
+             shuffle.Order = {0, uint8_t(g.Table.CardsUsed)};
+             g.Table.Journal.push_back(shuffle);
+         },
+         "names a card not in the store"},
         {"a negative move count", [](TPlayed& g) { g.Table.Moves = -1; }, "-1 moves"},
     };
     for (const Row& row : rows) {

@@ -18,7 +18,6 @@ namespace {
 
 using testing_support::BundledFile;
 using testing_support::BundledGames;
-using testing_support::HasShuffleAction;
 using testing_support::KeyOrder;
 using testing_support::Position;
 using testing_support::RandomAction;
@@ -51,11 +50,9 @@ TEST(Positions, ASavedPositionComesBackExactly) {
             EXPECT_EQ(DumpPiles(table), dump);
             EXPECT_EQ(Position(table), position);
             EXPECT_EQ(table.Journal.size(), journal);
-            if (!HasShuffleAction(table)) {
-                while (Undo(table)) {
-                }
-                EXPECT_EQ(Position(table), deal);
+            while (Undo(table)) {
             }
+            EXPECT_EQ(Position(table), deal);
         }
     }
 }
@@ -81,7 +78,8 @@ TEST(Positions, ARestoredPositionShufflesAsBefore) {
     PointerDown(table, press, at.x, at.y);
     PointerUp(table, press, at.x, at.y);
     const std::string shuffled = DumpPiles(table);
-    EXPECT_TRUE(table.Journal.empty());
+    ASSERT_EQ(table.Journal.size(), 1u);
+    EXPECT_TRUE(table.Journal.back().Shuffle);
     ASSERT_TRUE(table.RestorePosition(saved));
     EXPECT_NE(DumpPiles(table), shuffled);
     PointerDown(table, press, at.x, at.y);

@@ -8,6 +8,7 @@
 #include "play/undo.h"
 #include "support/fixtures.h"
 #include "support/random_play.h"
+#include "support/table_builder.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,13 @@ using testing_support::BundledFile;
 using testing_support::KeyOrder;
 using testing_support::RandomAction;
 using testing_support::TempDir;
+
+// Where the n-th blank of a text stands (counted from 0); its length when there is none.
+size_t Nth(const std::string& text, int n) {
+    size_t at = text.find(' ');
+    while (n-- > 0 && at != std::string::npos) at = text.find(' ', at + 1);
+    return at == std::string::npos ? text.size() : at;
+}
 
 using TValues = std::map<std::string, std::string>;
 
@@ -258,6 +266,79 @@ TEST(SavedDeal, RefusesMoreCardsThanAPileMayHold) {
     EXPECT_FALSE(other.Load(saved, &refusal));
     EXPECT_NE(refusal.find("Pile1 holds more cards than the pile may"), std::string::npos)
         << refusal;
+}
+
+// A click that gathers A1 onto R1, which shuffles it, and uses R1's one turn: the kept deal
+// holds the shuffle with the order and dice it replaced, so that undo after it is put back
+// reaches the deal. A damaged shuffle is refused whole.
+TEST(SavedDeal, KeepsTheShufflesOfItsJournal) {
+    const std::vector<std::string> lines = {"R1=0.0R1,,,,,!:<9A1", "A1=10.0,4,,,!&R1=XX:*R1"};
+    testing_support::TTestTable played(lines);
+    played.T.ShuffleDeck();
+    played.T.DealGame();
+    const std::string dealt = played.Cards("A1");
+    ASSERT_TRUE(ClickPile(*played.P("R1"), nullptr));
+    ASSERT_EQ(played.P("R1")->Turns, 1);
+    const auto saved = AsMap(SaveDeal(played.T));
+    // Each journal entry's kind is its sixth number.
+    const std::string journal = saved.at("Journal");
+    std::string kinds;
+    for (int entry = 0; Nth(journal, entry * 6 + 4) < journal.size(); ++entry)
+        kinds += journal.substr(Nth(journal, entry * 6 + 4) + 1, 1);
+    ASSERT_EQ(kinds, "000021") << "four pulls, the shuffle, the turn-over";
+    std::string refusal;
+    auto load = [&](TTable& table, const TValues& values) {
+        return LoadDeal(
+            table,
+            [&](const std::string& key) {
+                auto it = values.find(key);
+                return it == values.end() ? std::string() : it->second;
+            },
+            &refusal);
+    };
+
+    testing_support::TTestTable resumed(lines);
+    resumed.T.ShuffleDeal(2);
+    resumed.T.DealGame();
+    ASSERT_TRUE(load(resumed.T, saved)) << refusal;
+    EXPECT_EQ(resumed.Dump(), played.Dump());
+    EXPECT_EQ(resumed.P("R1")->Turns, 1);
+    ASSERT_TRUE(Undo(resumed.T));
+    EXPECT_EQ(resumed.Cards("A1"), dealt);
+    EXPECT_EQ(resumed.P("R1")->Turns, 0);
+    EXPECT_EQ(resumed.T.Random, played.T.Journal[4].Dice) << "the dice before the shuffle";
+
+    // Shuffles holds the four dice words, the number of cards, then the cards, top first.
+    const std::string shuffles = saved.at("Shuffles");
+    const std::string noDice = "0 0 0 0" + shuffles.substr(Nth(shuffles, 3));
+    const std::string topTwice =
+        shuffles.substr(0, Nth(shuffles, 5)) + " " +
+        shuffles.substr(Nth(shuffles, 4) + 1, Nth(shuffles, 5) - Nth(shuffles, 4) - 1) +
+        shuffles.substr(Nth(shuffles, 6));
+    const std::string lastKindThree = journal.substr(0, journal.size() - 1) + "3";
+    struct Row {
+        const char* why;
+        const char* key;
+        std::string value;
+    } rows[] = {
+        {"a kind that is none", "Journal", lastKindThree},
+        {"a shuffle entry without its order", "Shuffles", ""},
+        {"a shuffle whose dice never roll", "Shuffles", noDice},
+        {"a shuffle with a card twice", "Shuffles", topTwice},
+        {"a shuffle cut short", "Shuffles", shuffles.substr(0, Nth(shuffles, 6))},
+        {"a shuffle no entry names", "Shuffles", shuffles + " 1 1 1 1 0"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.why);
+        auto damaged = saved;
+        damaged[row.key] = row.value;
+        testing_support::TTestTable other(lines);
+        other.T.ShuffleDeal(2);
+        other.T.DealGame();
+        const std::string before = other.Dump();
+        EXPECT_FALSE(load(other.T, damaged));
+        EXPECT_EQ(other.Dump(), before);
+    }
 }
 
 } // namespace

@@ -2,7 +2,9 @@
 #include "play/move.h"
 #include "play/pointer.h"
 #include "play/undo.h"
+#include "support/random_play.h"
 #include "support/table_builder.h"
+#include "util/random.h"
 
 #include <gtest/gtest.h>
 
@@ -167,6 +169,36 @@ TEST(Undo, GivesBackAStocksTurnAndRedoTakesItAgain) {
     EXPECT_EQ(stock.Turns, 0);
     EXPECT_TRUE(click());
     EXPECT_EQ(g.Dump(), turned);
+    ExpectConsistent(g.T);
+}
+
+// A click that gathers two piles and deals the cards out again, with a shuffle each time a
+// pile is emptied (two in the middle of the moves), is taken back whole: every card where
+// it lay, with its face, and the dice as they were, so that the click made again shuffles
+// the same way. Redo gives the shuffled table back.
+TEST(Undo, TakesBackAGatherShuffleAndDealWhole) {
+    TTestTable g(
+        {"R1=0.0,,,,,!:<9A1+9B1>2A1+3B1", "A1=10D0,,,,!&R1=XX:*R1", "B1=20D0,,,,!&R1=XX:*R1"});
+    g.Lay("A1", "AH -2H 3H");
+    g.Lay("B1", "AS 2S");
+    g.T.Random.Seed(4);
+    const auto laid = testing_support::Position(g.T);
+    const util::TRandom dice = g.T.Random;
+    TPile& redeal = *g.P("R1");
+    ASSERT_TRUE(ClickPile(redeal, nullptr));
+    const std::string dealt = g.Dump();
+    const auto shuffled = testing_support::Position(g.T);
+    ASSERT_NE(shuffled, laid);
+
+    ASSERT_TRUE(Undo(g.T));
+    EXPECT_EQ(testing_support::Position(g.T), laid);
+    EXPECT_EQ(g.T.Random, dice);
+    EXPECT_FALSE(Undo(g.T));
+    ASSERT_TRUE(Redo(g.T));
+    EXPECT_EQ(testing_support::Position(g.T), shuffled);
+    ASSERT_TRUE(Undo(g.T));
+    ASSERT_TRUE(ClickPile(redeal, nullptr));
+    EXPECT_EQ(g.Dump(), dealt);
     ExpectConsistent(g.T);
 }
 

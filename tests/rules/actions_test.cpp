@@ -250,17 +250,23 @@ TEST(RunActions, SourceListNamesTheOtherPile) {
     EXPECT_EQ(g.Cards("A1"), "6C 5C");
 }
 
-TEST(RunActions, ShuffleEmptiesTheJournal) {
+TEST(RunActions, ShuffleIsJournaledAndUndoneWithTheMoveBeforeIt) {
     TTestTable g({"A1=0.0,,:,:,,:*S1", "S1=10D0,,:,:"});
     g.Lay("A1", "AH");
     g.Lay("S1", "2S -3S 4S 5S 6S");
-    // A move first, so that there is something the shuffle makes impossible to undo.
+    const std::string laid = g.Dump();
     TCard* chain = TakeChain(*g.P("A1"), g.P("A1")->Top, false);
     MoveChain(*g.P("S1"), chain, g.P("A1"), false);
     ASSERT_EQ(g.T.Journal.size(), 1u);
     g.T.Random.Seed(3);
+    const util::TRandom dice = g.T.Random;
     EXPECT_TRUE(RunActions(*g.P("S1"), ":*S1", nullptr));
-    EXPECT_EQ(g.T.Journal.size(), 0u);
+    ASSERT_EQ(g.T.Journal.size(), 2u);
+    EXPECT_TRUE(g.T.Journal.back().Shuffle);
+    EXPECT_NE(g.T.Random, dice);
+    ASSERT_TRUE(Undo(g.T));
+    EXPECT_EQ(g.Dump(), laid);
+    EXPECT_EQ(g.T.Random, dice);
     EXPECT_FALSE(Undo(g.T));
     ExpectConsistent(g.T);
 }

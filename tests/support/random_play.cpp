@@ -1,9 +1,12 @@
 #include "support/random_play.h"
 
+#include "model/game.h"
 #include "platform/profile.h"
 #include "play/keyboard.h"
 #include "play/pointer.h"
 #include "play/undo.h"
+
+#include <algorithm>
 
 namespace testing_support {
 
@@ -36,6 +39,54 @@ std::vector<std::string> BundledGames() {
         std::string name = item.substr(comma + 1);
         if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
         games.push_back(name);
+    }
+    return games;
+}
+
+namespace {
+
+// ITEMn = kind "," text of a menu section: G a game, S a submenu read from the section
+// named like its text (without its "&"); a section already being read is not entered again.
+void ReadMenu(const std::string& section, std::vector<std::string>& reading,
+              std::vector<std::string>& games) {
+    constexpr int MaxDepth = 16;
+    reading.push_back(section);
+    for (int n = 1;; ++n) {
+        const std::string item = profile::ReadString(
+            section.c_str(), ("ITEM" + std::to_string(n)).c_str(), "", 80, BundledFile());
+        const size_t comma = item.find(',');
+        if (comma == std::string::npos || comma + 1 == item.size()) break;
+        std::string name = item.substr(comma + 1);
+        if (const size_t amp = name.find('&'); amp != std::string::npos) name.erase(amp, 1);
+        if (item[0] == 'G' || item[0] == 'g') {
+            if (std::find(games.begin(), games.end(), name) == games.end()) games.push_back(name);
+        } else if ((item[0] == 'S' || item[0] == 's') && int(reading.size()) < MaxDepth &&
+                   std::find(reading.begin(), reading.end(), name) == reading.end()) {
+            ReadMenu(name, reading, games);
+        }
+    }
+    reading.pop_back();
+}
+
+} // namespace
+
+std::vector<TLibraryGame> LibraryGames() {
+    std::vector<std::string> names, reading;
+    ReadMenu("GAMES", reading, names);
+    std::vector<std::string> files{BundledFile()};
+    for (const std::string& entry : ReadGameFiles(BundledFile()))
+        files.push_back(std::string(DAVAV_SOURCE_DIR) + "/games/" + entry);
+    std::vector<TLibraryGame> games;
+    TTable table;
+    for (const std::string& name : names) {
+        // A game that no file holds keeps an empty file, and fails where it is loaded.
+        games.push_back({name, ""});
+        for (const std::string& file : files) {
+            if (table.LoadGame(file, name.c_str())) {
+                games.back().File = file;
+                break;
+            }
+        }
     }
     return games;
 }
@@ -79,13 +130,6 @@ const char* RandomAction(TTable& table, const std::vector<TPile*>& piles, std::m
     PointerMove(table, press, to.x, to.y);
     PointerUp(table, press, to.x, to.y);
     return "drag";
-}
-
-bool HasShuffleAction(TTable& table) {
-    for (TPile* pile = table.Piles; pile; pile = pile->Next)
-        for (const std::string* text : {&pile->MoveActions, &pile->ClickActions})
-            if (text->find('*') != std::string::npos) return true;
-    return false;
 }
 
 } // namespace testing_support

@@ -4,6 +4,7 @@
 #include "model/pile.h"
 #include "model/table.h"
 
+#include <ostream>
 #include <random>
 #include <string>
 #include <vector>
@@ -15,6 +16,20 @@ std::string BundledFile();
 
 // The game sections named in its [GAMES], as the Games menu finds them (submenus aside).
 std::vector<std::string> BundledGames();
+
+// A game of the bundled library and the definition file of the source tree that holds it.
+struct TLibraryGame {
+    std::string Name, File;
+};
+// How a test's parameter shows in its failure message: the game's name.
+inline void PrintTo(const TLibraryGame& game, std::ostream* out) {
+    *out << game.Name;
+}
+
+// Every game of the bundled Games menu, its submenus included, each once, in menu order;
+// each found as the window finds it: in the main file, else in the first of the files
+// [GAMES] FILES names that holds it (an empty File when none does).
+std::vector<TLibraryGame> LibraryGames();
 
 // The table's piles in key order.
 std::vector<TPile*> KeyOrder(TTable& table);
@@ -32,9 +47,5 @@ std::vector<std::vector<TLying>> Position(TTable& table);
 // One player action chosen by random: a click, a drag to a pile, a drag to anywhere, a
 // press anywhere, or an undo. Returns a word for the trace.
 const char* RandomAction(TTable& table, const std::vector<TPile*>& piles, std::mt19937& random);
-
-// Whether a pile's actions shuffle a pile: undoing all of a game then stops short of its
-// deal.
-bool HasShuffleAction(TTable& table);
 
 } // namespace testing_support
