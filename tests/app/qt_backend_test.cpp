@@ -491,6 +491,5 @@ TEST_F(QtBackendTest, TimersComeThroughTheEventLoopUntilKilledOrTheWindowGoes) {
     EXPECT_FALSE(NextTimerDue());
 }
 
-
 } // namespace
 } // namespace app_test
