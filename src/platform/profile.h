@@ -97,11 +97,13 @@ void FlushCache();
 // An exclusive lock between processes on the updates of a file that several copies of the
 // program share, held while the object lives: a read, a change and a write under it are
 // never mixed with another copy's. The lock is taken on a file beside it (".NAME.lock",
-// which stays). Taking it waits for another copy's lock, but at most MaxLockWaitMs: past
-// that, where the folder cannot hold the lock file or its file system keeps no locks,
-// Held() is false and the caller goes on without it. The file's parsed copy is forgotten
-// once the lock is taken, so that the next read sees what another copy wrote.
-constexpr int MaxLockWaitMs = 2000;
+// which stays). Taking it waits for another copy's lock, but at most MaxLockWaitMs (a copy
+// holds it for one read and one write; a machine under heavy load with a slow disk can make
+// that take seconds, and giving up early would lose that copy's update): past that, and
+// where the folder cannot hold the lock file or its file system keeps no locks, Held() is
+// false and the caller goes on without it. The file's parsed copy is forgotten once the
+// lock is taken, so that the next read sees what another copy wrote.
+constexpr int MaxLockWaitMs = 15000;
 class TUpdateLock {
   public:
     explicit TUpdateLock(const std::string& file);
